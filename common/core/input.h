@@ -1,0 +1,49 @@
+#pragma once
+// Input reading shared by both programs' CÀLCUL: presence checks, field rule, restriction fields.
+#include "notation.h"
+#include "ports.h"
+#include "state.h"
+
+#include <string>
+
+namespace torn {
+
+namespace msg {
+extern const char *const kNoUpperDepth;
+extern const char *const kNoLowerDepth;
+extern const char *const kNoUpperFeed;
+extern const char *const kNoLowerFeed;
+extern const char *const kHardness;
+extern const char *const kFinishingDeflection;
+extern const char *const kYoung;
+extern const char *const kRoughness;
+extern const char *const kRoughingDeflection;
+extern const char *const kRadius;
+extern const char *const kInertia;
+} // namespace msg
+
+// The message of a restriction field, naming its symbol.
+std::string restrictionMessage(std::string_view symbol);
+
+// Steps shared by both readers. Each returns false after showing its message.
+class InputReader {
+public:
+    InputReader(CalcState &state, FieldsPort &fields, MessagePort &messages);
+
+    bool presenceChecks();
+    // x14 … x19, the same fields in both programs.
+    bool readMaterial();
+    // The number-entry rule in the required mode on a main-screen field.
+    bool readRequired(std::string_view field, const char *message, double &out);
+    // x1 … x13 as the dialogs wrote them; an empty field takes the reading's default.
+    bool readRestrictions();
+    // A field written by a dialog (inertia, thickness): present and a number, read without the point rule.
+    bool readWritten(std::string_view field, const char *message, double &out);
+    bool refuse(const char *message);
+
+    CalcState &s;
+    FieldsPort &fields;
+    MessagePort &messages;
+};
+
+} // namespace torn

@@ -1,0 +1,39 @@
+#pragma once
+// What the planning core needs from the windows, in the words of the screens.
+#include <string>
+#include <string_view>
+
+namespace torn {
+
+// The main screen: its fields' texts and its option buttons.
+class FieldsPort {
+public:
+    virtual ~FieldsPort() = default;
+    virtual std::string fieldText(std::string_view field) const = 0;
+    virtual void setFieldText(std::string_view field, const std::string &text) = 0;
+    virtual bool optionSelected(std::string_view option) const = 0;
+};
+
+// The modal message box of the system ("INTRODUCCIÓ DE DADES", warning icon, OK).
+class MessagePort {
+public:
+    virtual ~MessagePort() = default;
+    virtual void showMessage(const std::string &text) = 0;
+};
+
+enum class Screen { rescil1, rescil2, rescil41, rescil3, Formres1 };
+
+const char *screenName(Screen screen);
+
+// The result screens and the error-management screen. Positions are in twips.
+class ScreensPort {
+public:
+    virtual ~ScreensPort() = default;
+    virtual void writeCaption(Screen screen, std::string_view control, const std::string &text) = 0;
+    virtual void setControlVisible(Screen screen, std::string_view control, bool visible) = 0;
+    virtual void moveControl(Screen screen, std::string_view control, int left, int top) = 0;
+    virtual void setControlLeft(Screen screen, std::string_view control, int left) = 0;
+    virtual void showScreen(Screen screen) = 0;
+};
+
+} // namespace torn

@@ -1,0 +1,22 @@
+#pragma once
+// The few places where the facing program differs from the grooving program.
+
+namespace torn {
+
+struct Variant {
+    // Grooving: the depth to machine is the groove depth `pranura`; facing: the thickness `gruix`.
+    bool depthIsThickness;
+    // Grooving lets the user choose "doble" clamping; facing is always held at one end.
+    bool hasClampingChoice;
+    // Grooving: a groove exactly as long as the tool is wide is one entry of the tool.
+    bool hasSingleEntryShortcut;
+    // Grooving `pas10` writes the tool width and recomputes the finishing feed from Ra.
+    bool pas10ShowsToolEntry;
+    // Grooving result screens carry a first row for the tool's entry.
+    bool hasToolEntryRow;
+};
+
+inline constexpr Variant kGrooving{false, true, true, true, true};
+inline constexpr Variant kFacing{true, false, false, false, false};
+
+} // namespace torn

@@ -1,0 +1,41 @@
+#include "flow.h"
+
+#include "metrics.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+namespace torn::ui {
+
+void showWindow(QWidget *window)
+{
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void switchTo(QWidget *target, QWidget *source)
+{
+    showWindow(target);
+    if (source && source != target)
+        source->hide();
+}
+
+void centreOnScreen(QWidget *window)
+{
+    QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    QRect area = screen->geometry();
+    QSize size = window->size();
+    window->move(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2);
+}
+
+void placeOnScreen(QWidget *window, int leftTwips, int topTwips)
+{
+    // setGeometry places the client area, not the frame.
+    window->setGeometry(QRect(QPoint(px(leftTwips), px(topTwips)), window->size()));
+}
+
+} // namespace torn::ui

@@ -1,0 +1,112 @@
+#include "metrics.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QWidget>
+
+namespace torn::ui {
+
+void place(QWidget *w, Twips t) { w->setGeometry(rect(t)); }
+
+void setClientSize(QWidget *window, int widthTwips, int heightTwips)
+{
+    window->setFixedSize(px(widthTwips), px(heightTwips));
+}
+
+QFont arial(double points, bool bold)
+{
+    QFont f(QStringLiteral("Arial"));
+    f.setStyleHint(QFont::SansSerif);
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    return f;
+}
+
+QFont msSansSerif(double points)
+{
+    QFont f(QStringLiteral("MS Sans Serif"));
+    f.setStyleHint(QFont::SansSerif);
+    f.setPointSizeF(points);
+    return f;
+}
+
+namespace {
+
+void fieldLook(QLineEdit *field, const QColor &background, bool border)
+{
+    field->setFont(arial(8.25));
+    field->setAlignment(Qt::AlignCenter);
+    field->setFrame(false);
+    QPalette pal = field->palette();
+    pal.setColor(QPalette::Base, background);
+    pal.setColor(QPalette::Disabled, QPalette::Base, background);
+    field->setPalette(pal);
+    field->setAutoFillBackground(true);
+    field->setTextMargins(0, 0, 0, 0);
+    field->setContentsMargins(0, 0, 0, 0);
+    if (border)
+        field->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid black; background: white; }"));
+}
+
+} // namespace
+
+void styleE(QLineEdit *field) { fieldLook(field, kLightGrey, false); }
+
+void styleS(QLineEdit *field)
+{
+    fieldLook(field, kWhite, true);
+    field->setReadOnly(true);
+}
+
+void styleC(QLineEdit *field)
+{
+    fieldLook(field, kWhite, false);
+    field->setReadOnly(true);
+    field->setEnabled(false);
+    field->setFocusPolicy(Qt::NoFocus);
+}
+
+void paintLabel(QLabel *label, const QColor *background, bool border, Qt::Alignment alignment)
+{
+    label->setAlignment(alignment);
+    label->setWordWrap(true);
+    label->setMargin(0);
+    label->setIndent(0);
+    QString css = QStringLiteral("QLabel { ");
+    css += background ? QStringLiteral("background-color: %1; ").arg(background->name())
+                      : QStringLiteral("background: transparent; ");
+    css += border ? QStringLiteral("border: 1px solid black; ") : QStringLiteral("border: none; ");
+    css += QStringLiteral("padding: 0px; }");
+    label->setStyleSheet(css);
+}
+
+void styleN(QLabel *label, double points)
+{
+    label->setFont(arial(points));
+    paintLabel(label, &kWhite, false, Qt::AlignHCenter | Qt::AlignTop);
+}
+
+void styleY(QLabel *label, double points) { styleN(label, points); }
+
+void styleB(QLabel *label, double points)
+{
+    label->setFont(arial(points));
+    paintLabel(label, &kWhite, true, Qt::AlignHCenter | Qt::AlignTop);
+}
+
+void styleG(QLabel *label)
+{
+    label->clear();
+    paintLabel(label, &kMidGrey, true, Qt::AlignHCenter | Qt::AlignTop);
+}
+
+void setTextColour(QLineEdit *field, const QColor &colour)
+{
+    QPalette pal = field->palette();
+    pal.setColor(QPalette::Text, colour);
+    pal.setColor(QPalette::Disabled, QPalette::Text, colour);
+    field->setPalette(pal);
+}
+
+} // namespace torn::ui
