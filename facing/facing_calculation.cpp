@@ -1,4 +1,4 @@
-#include "calculation.h"
+#include "facing_calculation.h"
 
 #include "input.h"
 #include "planner.h"

@@ -1,4 +1,4 @@
-#include "calculation.h"
+#include "grooving_calculation.h"
 
 #include "input.h"
 #include "planner.h"
