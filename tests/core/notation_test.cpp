@@ -17,51 +17,49 @@ struct RuleCase {
     const char *rewritten; // nullptr: text not changed
 };
 
-class EntryRuleTable : public ::testing::TestWithParam<RuleCase> {};
-
-TEST_P(EntryRuleTable, AcceptsRewritesOrRejects)
-{
-    const RuleCase &c = GetParam();
-    Entry e = entryRule(c.text, c.mode);
-    ASSERT_EQ(e.kind, c.kind) << c.tag;
-    if (c.kind == Entry::Accepted) {
-        EXPECT_EQ(e.value, c.value) << c.tag;
-    }
-    if (c.rewritten) {
-        EXPECT_EQ(e.rewritten.value_or("<unchanged>"), c.rewritten) << c.tag;
-    } else {
-        EXPECT_FALSE(e.rewritten.has_value()) << c.tag;
-    }
-}
-
 const auto Req = EntryMode::Required;
 const auto Opt = EntryMode::Optional;
 
-INSTANTIATE_TEST_SUITE_P(
-    Notation, EntryRuleTable,
-    ::testing::Values(
-        RuleCase{"full stop becomes a comma", "2.5", Req, Entry::Accepted, 2.5, "2,5"},
-        RuleCase{"comma text is kept", "2,5", Req, Entry::Accepted, 2.5, nullptr},
-        RuleCase{"trailing zero dropped", "1.10", Req, Entry::Accepted, 1.1, "1,1"},
-        RuleCase{"trailing full stop", "5.", Req, Entry::Accepted, 5, "5"},
-        RuleCase{"leading full stop", ".5", Req, Entry::Accepted, 0.5, "0,5"},
-        RuleCase{"negative passes", "-3", Req, Entry::Accepted, -3, nullptr},
-        RuleCase{"the text 0 is rejected", "0", Req, Entry::Rejected, 0, nullptr},
-        RuleCase{"0.0 is zero", "0.0", Req, Entry::Accepted, 0, "0"},
-        RuleCase{"00 is zero", "00", Req, Entry::Accepted, 0, nullptr},
-        RuleCase{"0,0 is zero", "0,0", Req, Entry::Accepted, 0, nullptr},
-        RuleCase{"second full stop", "1.2.3", Req, Entry::Rejected, 0, nullptr},
-        RuleCase{"not a number", "abc", Req, Entry::Rejected, 0, nullptr},
-        RuleCase{"empty required", "", Req, Entry::Rejected, 0, nullptr},
-        RuleCase{"empty optional", "", Opt, Entry::Empty, 0, nullptr},
-        RuleCase{"blank optional is not empty", " ", Opt, Entry::Rejected, 0, nullptr},
-        RuleCase{"blanks and sign", "  +12,5 ", Req, Entry::Accepted, 12.5, nullptr},
-        RuleCase{"exponent", "1,5E3", Req, Entry::Accepted, 1500, nullptr},
-        RuleCase{"written no-bound value", "1E-10", Req, Entry::Accepted, 1e-10, nullptr},
-        RuleCase{"beyond a double", "1E400", Req, Entry::Rejected, 0, nullptr},
-        RuleCase{"two commas", "1,2,3", Req, Entry::Rejected, 0, nullptr},
-        RuleCase{"twelve and a half", "12.5", Req, Entry::Accepted, 12.5, "12,5"},
-        RuleCase{"typical deflection", "0.016", Req, Entry::Accepted, 0.016, "0,016"}));
+TEST(Notation, EntryRuleAcceptsRewritesOrRejects)
+{
+    const RuleCase cases[] = {
+        {"full stop becomes a comma", "2.5", Req, Entry::Accepted, 2.5, "2,5"},
+        {"comma text is kept", "2,5", Req, Entry::Accepted, 2.5, nullptr},
+        {"trailing zero dropped", "1.10", Req, Entry::Accepted, 1.1, "1,1"},
+        {"trailing full stop", "5.", Req, Entry::Accepted, 5, "5"},
+        {"leading full stop", ".5", Req, Entry::Accepted, 0.5, "0,5"},
+        {"negative passes", "-3", Req, Entry::Accepted, -3, nullptr},
+        {"the text 0 is rejected", "0", Req, Entry::Rejected, 0, nullptr},
+        {"0.0 is zero", "0.0", Req, Entry::Accepted, 0, "0"},
+        {"00 is zero", "00", Req, Entry::Accepted, 0, nullptr},
+        {"0,0 is zero", "0,0", Req, Entry::Accepted, 0, nullptr},
+        {"second full stop", "1.2.3", Req, Entry::Rejected, 0, nullptr},
+        {"not a number", "abc", Req, Entry::Rejected, 0, nullptr},
+        {"empty required", "", Req, Entry::Rejected, 0, nullptr},
+        {"empty optional", "", Opt, Entry::Empty, 0, nullptr},
+        {"blank optional is not empty", " ", Opt, Entry::Rejected, 0, nullptr},
+        {"blanks and sign", "  +12,5 ", Req, Entry::Accepted, 12.5, nullptr},
+        {"exponent", "1,5E3", Req, Entry::Accepted, 1500, nullptr},
+        {"written no-bound value", "1E-10", Req, Entry::Accepted, 1e-10, nullptr},
+        {"beyond a double", "1E400", Req, Entry::Rejected, 0, nullptr},
+        {"below the smallest double is zero", "1E-400", Req, Entry::Accepted, 0, nullptr},
+        {"two commas", "1,2,3", Req, Entry::Rejected, 0, nullptr},
+        {"twelve and a half", "12.5", Req, Entry::Accepted, 12.5, "12,5"},
+        {"typical deflection", "0.016", Req, Entry::Accepted, 0.016, "0,016"},
+    };
+    for (const RuleCase &c : cases) {
+        Entry e = entryRule(c.text, c.mode);
+        ASSERT_EQ(e.kind, c.kind) << c.tag;
+        if (c.kind == Entry::Accepted) {
+            EXPECT_EQ(e.value, c.value) << c.tag;
+        }
+        if (c.rewritten) {
+            EXPECT_EQ(e.rewritten.value_or("<unchanged>"), c.rewritten) << c.tag;
+        } else {
+            EXPECT_FALSE(e.rewritten.has_value()) << c.tag;
+        }
+    }
+}
 
 TEST(Notation, ScalingThatOverflowsIsRejected)
 {
