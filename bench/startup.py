@@ -1,0 +1,189 @@
+#!/usr/bin/python3
+"""Start-up time and memory of programs against a floor window, on a private Xvfb display.
+
+Each program is started in turn, interleaved round by round with the floor (after one warm-up
+round that is not counted). For each run it measures the time from just before exec to the
+MapNotify of the program's first top-level window, and the CPU time the process had used by then
+(less disturbed by other load on the machine than the elapsed time), then, once the window has settled, reads
+VmHWM and RssAnon from /proc/<pid>/status and closes the window as a window manager would, with a
+WM_DELETE_WINDOW client message. It prints medians and the ratios to the floor of the same run.
+
+    startup.py --floor build/bin/floor_window build/bin/sulcam build/bin/planor [--runs 20]
+"""
+import argparse
+import os
+import select
+import signal
+import statistics
+import subprocess
+import sys
+import time
+
+from Xlib import X, Xatom, display as xdisplay
+from Xlib.protocol import event as xevent
+
+
+def start_xvfb():
+    """Starts Xvfb on the first free display number; returns (process, ':n')."""
+    read_fd, write_fd = os.pipe()
+    proc = subprocess.Popen(
+        ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"],
+        pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_fd)
+    number = b""
+    deadline = time.monotonic() + 20
+    while not number.endswith(b"\n"):
+        ready, _, _ = select.select([read_fd], [], [], max(0.0, deadline - time.monotonic()))
+        if not ready:
+            proc.kill()
+            sys.exit("Xvfb did not start")
+        chunk = os.read(read_fd, 16)
+        if not chunk:
+            sys.exit("Xvfb exited at start")
+        number += chunk
+    os.close(read_fd)
+    return proc, ":" + number.decode().strip()
+
+
+def cpu_ms(pid):
+    """On-CPU time of the process's live threads so far, from the scheduler's statistics."""
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/schedstat") as f:
+                total += int(f.read().split()[0])
+        except (FileNotFoundError, ProcessLookupError):
+            pass
+    return total / 1e6
+
+
+def status_kib(pid, keys):
+    values = {}
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            name, _, rest = line.partition(":")
+            if name in keys:
+                values[name] = int(rest.split()[0])
+    return values
+
+
+class Runner:
+    def __init__(self, display_name, settle):
+        self.d = xdisplay.Display(display_name)
+        self.root = self.d.screen().root
+        self.root.change_attributes(event_mask=X.SubstructureNotifyMask)
+        self.wm_protocols = self.d.intern_atom("WM_PROTOCOLS")
+        self.wm_delete = self.d.intern_atom("WM_DELETE_WINDOW")
+        self.net_wm_pid = self.d.intern_atom("_NET_WM_PID")
+        self.settle = settle
+        self.env = {k: v for k, v in os.environ.items()
+                    if not k.startswith("QT_") and k not in ("WAYLAND_DISPLAY", "XAUTHORITY")}
+        self.env.update(DISPLAY=display_name, QT_QPA_PLATFORM="xcb")
+
+    def drain(self):
+        while self.d.pending_events():
+            self.d.next_event()
+
+    def wait_event(self, deadline):
+        while time.monotonic() < deadline:
+            if self.d.pending_events():
+                return self.d.next_event()
+            # pending_events() reads whatever the socket holds without blocking.
+            select.select([self.d.fileno()], [], [], max(0.0, deadline - time.monotonic()))
+        return None
+
+    def window_pid(self, window):
+        try:
+            prop = window.get_full_property(self.net_wm_pid, Xatom.CARDINAL)
+        except Exception:
+            return None
+        return prop.value[0] if prop and len(prop.value) else None
+
+    def run_once(self, path):
+        self.drain()
+        t0 = time.perf_counter_ns()
+        proc = subprocess.Popen([path], env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        mapped_at, window = None, None
+        deadline = time.monotonic() + 30
+        while mapped_at is None:
+            ev = self.wait_event(deadline)
+            if ev is None:
+                proc.kill()
+                proc.wait()
+                raise RuntimeError(f"{path}: no window mapped within 30 s")
+            if ev.type == X.MapNotify and ev.event == self.root:
+                t = time.perf_counter_ns()
+                if self.window_pid(ev.window) == proc.pid:
+                    mapped_at, window, cpu = t, ev.window, cpu_ms(proc.pid)
+        time.sleep(self.settle)
+        mem = status_kib(proc.pid, ("VmHWM", "RssAnon"))
+        message = xevent.ClientMessage(window=window, client_type=self.wm_protocols,
+                                       data=(32, [self.wm_delete, X.CurrentTime, 0, 0, 0]))
+        window.send_event(message, event_mask=X.NoEventMask)
+        self.d.flush()
+        closed = True
+        try:
+            proc.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            closed = False
+            proc.send_signal(signal.SIGKILL)
+            proc.wait()
+        return {"ms": (mapped_at - t0) / 1e6, "cpu": cpu, "hwm": mem["VmHWM"] / 1024, "anon": mem["RssAnon"] / 1024,
+                "closed": closed}
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("--floor", required=True, help="the floor program")
+    ap.add_argument("programs", nargs="+", help="programs compared with the floor")
+    ap.add_argument("--runs", type=int, default=20, help="counted runs of each program (default 20)")
+    ap.add_argument("--settle", type=float, default=0.5,
+                    help="seconds between the window's mapping and the memory reading (default 0.5)")
+    args = ap.parse_args()
+
+    names = ["floor"] + [os.path.basename(p) for p in args.programs]
+    paths = dict(zip(names, [args.floor] + args.programs))
+    xvfb, display_name = start_xvfb()
+    results = {n: [] for n in names}
+    try:
+        runner = Runner(display_name, args.settle)
+        for round_ in range(args.runs + 1):
+            # The order turns every round, so no program always follows the same one.
+            shift = round_ % len(names)
+            for name in names[shift:] + names[:shift]:
+                r = runner.run_once(paths[name])
+                if round_ > 0:
+                    results[name].append(r)
+            print(f"\rround {round_}/{args.runs}", end="", file=sys.stderr, flush=True)
+        print(file=sys.stderr)
+    finally:
+        xvfb.terminate()
+        xvfb.wait()
+
+    def med(name, key):
+        return statistics.median(r[key] for r in results[name])
+
+    floor_ms, floor_cpu, floor_anon = med("floor", "ms"), med("floor", "cpu"), med("floor", "anon")
+    print(f"{args.runs} runs each, interleaved, after one warm-up round; medians")
+    print(f"{'program':<10} {'start ms':>9} {'q1–q3 ms':>13} {'CPU ms':>7} {'VmHWM MiB':>10} {'RssAnon MiB':>12} "
+          f"{'time/floor':>11} {'CPU/floor':>10} {'anon−floor':>11}  closed")
+    verdicts = []
+    for name in names:
+        rs = results[name]
+        q = statistics.quantiles([r["ms"] for r in rs], n=4)
+        ratio = med(name, "ms") / floor_ms
+        delta = med(name, "anon") - floor_anon
+        closed = sum(r["closed"] for r in rs)
+        cpu_ratio = med(name, "cpu") / floor_cpu
+        print(f"{name:<10} {med(name, 'ms'):9.1f} {q[0]:6.1f}–{q[2]:<6.1f} {med(name, 'cpu'):7.1f} "
+              f"{med(name, 'hwm'):10.1f} {med(name, 'anon'):12.2f} {ratio:10.2f}× {cpu_ratio:9.2f}× "
+              f"{delta:+10.2f}  {closed}/{len(rs)}")
+        if name != "floor":
+            verdicts.append(f"{name}: start-up {ratio:.2f}× floor, CPU {cpu_ratio:.2f}× (target ≤ 1.10×) "
+                            f"{'met' if ratio <= 1.10 else 'MISSED'}; anonymous memory {delta:+.2f} MiB "
+                            f"(target ≤ +2 MiB) {'met' if delta <= 2 else 'MISSED'}")
+    print("\n".join(verdicts))
+
+
+if __name__ == "__main__":
+    main()
