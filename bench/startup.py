@@ -3,8 +3,10 @@
 
 Each program is started in turn, interleaved round by round with the floor (after one warm-up
 round that is not counted). For each run it measures the time from just before exec to the
-MapNotify of the program's first top-level window, and the CPU time the process had used by then
-(less disturbed by other load on the machine than the elapsed time), then, once the window has settled, reads
+MapNotify of the program's first top-level window, and to its first frame (the first damage
+the DAMAGE extension reports inside the window after the mapping: the content a person sees), each
+with the CPU time the process had used by then (less disturbed by other load on the machine than
+the elapsed time); then, once the window has settled, reads
 VmHWM and RssAnon from /proc/<pid>/status and closes the window as a window manager would, with a
 WM_DELETE_WINDOW client message. It prints medians and the ratios to the floor of the same run.
 
@@ -20,6 +22,7 @@ import sys
 import time
 
 from Xlib import X, Xatom, display as xdisplay
+from Xlib.ext import damage
 from Xlib.protocol import event as xevent
 
 
@@ -72,6 +75,11 @@ class Runner:
         self.d = xdisplay.Display(display_name)
         self.root = self.d.screen().root
         self.root.change_attributes(event_mask=X.SubstructureNotifyMask)
+        # Without a compositor every window draws on the root's pixels, so one damage object on the
+        # root sees each frame of every window.
+        self.d.damage_query_version()  # the server enables DAMAGE for a client that asks its version
+        self.root.damage_create(damage.DamageReportRawRectangles)
+        self.damage_notify = self.d.extension_event.DamageNotify
         self.wm_protocols = self.d.intern_atom("WM_PROTOCOLS")
         self.wm_delete = self.d.intern_atom("WM_DELETE_WINDOW")
         self.net_wm_pid = self.d.intern_atom("_NET_WM_PID")
@@ -103,18 +111,24 @@ class Runner:
         self.drain()
         t0 = time.perf_counter_ns()
         proc = subprocess.Popen([path], env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        mapped_at, window = None, None
+        mapped_at, framed_at, window = None, None, None
         deadline = time.monotonic() + 30
-        while mapped_at is None:
+        while framed_at is None:
             ev = self.wait_event(deadline)
             if ev is None:
                 proc.kill()
                 proc.wait()
-                raise RuntimeError(f"{path}: no window mapped within 30 s")
-            if ev.type == X.MapNotify and ev.event == self.root:
-                t = time.perf_counter_ns()
+                raise RuntimeError(f"{path}: no window {'painted' if window else 'mapped'} within 30 s")
+            t = time.perf_counter_ns()
+            if mapped_at is None and ev.type == X.MapNotify and ev.event == self.root:
                 if self.window_pid(ev.window) == proc.pid:
-                    mapped_at, window, cpu = t, ev.window, cpu_ms(proc.pid)
+                    mapped_at, window, cpu_map = t, ev.window, cpu_ms(proc.pid)
+                    g = window.get_geometry()
+                    box = (g.x, g.y, g.x + g.width, g.y + g.height)
+            elif mapped_at is not None and ev.type == self.damage_notify:
+                a = ev.area
+                if a.x < box[2] and a.y < box[3] and a.x + a.width > box[0] and a.y + a.height > box[1]:
+                    framed_at, cpu_frame = t, cpu_ms(proc.pid)
         time.sleep(self.settle)
         mem = status_kib(proc.pid, ("VmHWM", "RssAnon"))
         message = xevent.ClientMessage(window=window, client_type=self.wm_protocols,
@@ -128,7 +142,8 @@ class Runner:
             closed = False
             proc.send_signal(signal.SIGKILL)
             proc.wait()
-        return {"ms": (mapped_at - t0) / 1e6, "cpu": cpu, "hwm": mem["VmHWM"] / 1024, "anon": mem["RssAnon"] / 1024,
+        return {"ms": (mapped_at - t0) / 1e6, "cpu": cpu_map, "frame": (framed_at - t0) / 1e6,
+                "cpu_frame": cpu_frame, "hwm": mem["VmHWM"] / 1024, "anon": mem["RssAnon"] / 1024,
                 "closed": closed}
 
 
@@ -163,26 +178,29 @@ def main():
     def med(name, key):
         return statistics.median(r[key] for r in results[name])
 
-    floor_ms, floor_cpu, floor_anon = med("floor", "ms"), med("floor", "cpu"), med("floor", "anon")
-    print(f"{args.runs} runs each, interleaved, after one warm-up round; medians")
-    print(f"{'program':<10} {'start ms':>9} {'q1–q3 ms':>13} {'CPU ms':>7} {'VmHWM MiB':>10} {'RssAnon MiB':>12} "
-          f"{'time/floor':>11} {'CPU/floor':>10} {'anon−floor':>11}  closed")
-    verdicts = []
+    def quartiles(name, key):
+        values = [r[key] for r in results[name]]
+        return statistics.quantiles(values, n=4) if len(values) > 1 else [values[0]] * 3
+
+    print(f"{args.runs} runs each, interleaved, after one warm-up round; medians (q1–q3), times from exec")
+    print(f"{'program':<8} {'to map ms':>19} {'CPU ms':>7} {'to 1st frame ms':>19} {'CPU ms':>7} "
+          f"{'VmHWM MiB':>10} {'RssAnon MiB':>12} {'closed':>7}")
     for name in names:
-        rs = results[name]
-        q = statistics.quantiles([r["ms"] for r in rs], n=4)
-        ratio = med(name, "ms") / floor_ms
-        delta = med(name, "anon") - floor_anon
-        closed = sum(r["closed"] for r in rs)
-        cpu_ratio = med(name, "cpu") / floor_cpu
-        print(f"{name:<10} {med(name, 'ms'):9.1f} {q[0]:6.1f}–{q[2]:<6.1f} {med(name, 'cpu'):7.1f} "
-              f"{med(name, 'hwm'):10.1f} {med(name, 'anon'):12.2f} {ratio:10.2f}× {cpu_ratio:9.2f}× "
-              f"{delta:+10.2f}  {closed}/{len(rs)}")
-        if name != "floor":
-            verdicts.append(f"{name}: start-up {ratio:.2f}× floor, CPU {cpu_ratio:.2f}× (target ≤ 1.10×) "
-                            f"{'met' if ratio <= 1.10 else 'MISSED'}; anonymous memory {delta:+.2f} MiB "
-                            f"(target ≤ +2 MiB) {'met' if delta <= 2 else 'MISSED'}")
-    print("\n".join(verdicts))
+        m, f = quartiles(name, "ms"), quartiles(name, "frame")
+        closed = sum(r["closed"] for r in results[name])
+        print(f"{name:<8} {m[1]:6.1f} ({m[0]:5.1f}–{m[2]:5.1f}) {med(name, 'cpu'):7.1f} "
+              f"{f[1]:6.1f} ({f[0]:5.1f}–{f[2]:5.1f}) {med(name, 'cpu_frame'):7.1f} "
+              f"{med(name, 'hwm'):10.1f} {med(name, 'anon'):12.2f} {closed:>3}/{len(results[name])}")
+    print("\nAgainst the floor of this run (targets: start-up ≤ 1.10×, anonymous memory ≤ floor + 2 MiB)")
+    for name in names[1:]:
+        ratios = {k: med(name, k) / med("floor", k) for k in ("ms", "cpu", "frame", "cpu_frame")}
+        delta = med(name, "anon") - med("floor", "anon")
+        print(f"{name:<8} map {ratios['ms']:.2f}× (CPU {ratios['cpu']:.2f}×) "
+              f"{'met' if ratios['ms'] <= 1.10 else 'MISSED'}; "
+              f"first frame {ratios['frame']:.2f}× (CPU {ratios['cpu_frame']:.2f}×) "
+              f"{'met' if ratios['frame'] <= 1.10 else 'MISSED'}; "
+              f"RssAnon {delta:+.2f} MiB {'met' if delta <= 2 else 'MISSED'}; "
+              f"VmHWM {med(name, 'hwm') - med('floor', 'hwm'):+.2f} MiB")
 
 
 if __name__ == "__main__":
