@@ -9,7 +9,11 @@
 
 namespace torn::ui {
 
-DialogWindow::DialogWindow(QWidget *mainScreen) : QWidget(nullptr), m_main(mainScreen) {}
+DialogWindow::DialogWindow(QWidget *mainScreen) : QWidget(nullptr), m_main(mainScreen)
+{
+    // The dialogs' own font, which units, fields and buttons keep.
+    setFont(msSansSerif(8.25));
+}
 
 void DialogWindow::cancel() { switchTo(m_main, this); }
 

@@ -83,10 +83,10 @@ struct OptionRow {
 
 // Option captions reach from the option's left to its picture.
 const OptionRow kOptions[] = {
-    {"Option1", "Cilindre massís", {240, 960, 1575, 255}, "Picture1", 1920, 960},
-    {"Option2", "Cilindre tubular", {240, 2400, 1575, 255}, "Picture2", 1920, 2400},
-    {"Option3", "Rectangle massís", {7080, 960, 1575, 255}, "Picture3", 8760, 960},
-    {"Option4", "Rectangle tubular", {7080, 2400, 1575, 255}, "Picture4", 8760, 2400},
+    {"Option1", "Cilindre massís", {240, 960, 1680, 255}, "Picture1", 1920, 960},
+    {"Option2", "Cilindre tubular", {240, 2400, 1680, 255}, "Picture2", 1920, 2400},
+    {"Option3", "Rectangle massís", {7080, 960, 1680, 255}, "Picture3", 8760, 960},
+    {"Option4", "Rectangle tubular", {7080, 2400, 1680, 255}, "Picture4", 8760, 2400},
 };
 constexpr int kPictureSize = 1335;
 
