@@ -234,13 +234,11 @@ std::optional<double> InertiaDialog::read(int i)
     }
     if (e.rewritten)
         m_fields[i]->setText(QString::fromStdString(*e.rewritten));
-    m_dimensions[i] = e.value;
     return e.value;
 }
 
 void InertiaDialog::write(double inertia)
 {
-    m_inertia = inertia;
     if (QLineEdit *t = target())
         t->setText(QString::fromStdString(W(inertia)));
     switchTo(mainScreen(), this);

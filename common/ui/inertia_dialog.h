@@ -42,8 +42,6 @@ private:
     std::array<QRadioButton *, 4> m_options{};
     std::array<QLineEdit *, 8> m_fields{};
     std::array<std::vector<QWidget *>, 4> m_groups; // heading, captions and fields of each kind
-    std::array<double, 8> m_dimensions{};
-    double m_inertia = 0;
 };
 
 } // namespace torn::ui

@@ -41,7 +41,6 @@ public:
     RestrictionDialog(QWidget *mainScreen, RestrictionGroup group, DialogSwitches switches);
 
     void accept(); // Command1 "D'acord"
-    const std::vector<double> &values() const { return m_values; }
 
 private:
     void createTitleBand();
@@ -56,7 +55,7 @@ private:
     RestrictionLayout m_layout;
     DialogSwitches m_switches;
     std::vector<QLineEdit *> m_fields;
-    std::vector<double> m_values;
+    std::vector<double> m_values; // the last accepted value of each field
     std::vector<bool> m_written; // the target holds this field's value (two-pass acceptance)
 };
 

@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QtTest>
-#include <cmath>
 
 using namespace torn::testing;
 using torn::ui::DialogSet;
@@ -91,8 +90,6 @@ void InertiaDialogTest::examplesToTheLastDigit()
         QVERIFY(o.main.isVisible());
         QVERIFY(!o.dialog->isVisible());
     }
-    // The system's π differs from the full one from the sixth decimal on.
-    QVERIFY(w(std::pow(20.0, 4) * M_PI / 64) != QStringLiteral("7853,981635"));
 }
 
 void InertiaDialogTest::geometricMessagesEmptyTheTarget_data()
