@@ -260,7 +260,8 @@ private slots:
         QTest::addColumn<QString>("variant");
         for (const char *v : {"grooving", "facing"})
             for (Screen s : kAllScreens)
-                QTest::addRow("%s %s", v, screenName(s)) << QString::fromLatin1(v);
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(v), QLatin1String(screenName(s)))))
+                    << QString::fromLatin1(v);
     }
 
     void layoutTablesBuildTheirWindows()
