@@ -27,9 +27,12 @@ void centreOnScreen(QWidget *window)
     QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
+    // setGeometry places the client area, so the client area itself is centred.
     QRect area = screen->geometry();
     QSize size = window->size();
-    window->move(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2);
+    window->setGeometry(QRect(QPoint(area.x() + (area.width() - size.width()) / 2,
+                                     area.y() + (area.height() - size.height()) / 2),
+                              size));
 }
 
 void placeOnScreen(QWidget *window, int leftTwips, int topTwips)

@@ -26,6 +26,8 @@ QFont arial(double points, bool bold)
 QFont msSansSerif(double points)
 {
     QFont f(QStringLiteral("MS Sans Serif"));
+    // Where the face is missing, an Arial-metric face keeps captions inside their cells.
+    f.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
     f.setStyleHint(QFont::SansSerif);
     f.setPointSizeF(points);
     return f;
