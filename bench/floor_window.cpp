@@ -1,5 +1,7 @@
 // The floor of the start-up benchmark: a bare Qt Widgets window with the client size of sulcam's
-// main screen and about as many plain controls, placed by absolute geometry, and nothing else.
+// main screen and as many child widgets (103: its labels, frames, lines, pictures and formulas
+// stand as 70 plain labels, its fields as 25 line edits, its buttons and options as 8 buttons),
+// placed by absolute geometry, and nothing else.
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,8 +15,8 @@ int main(int argc, char *argv[])
     window.setWindowTitle(QStringLiteral("FLOOR"));
     window.setFixedSize(725, 439);
 
-    constexpr int labels = 90, fields = 25, buttons = 8;
-    // Labels on a 10 × 9 grid over the upper part, fields on a 5 × 5 grid beside them, buttons in a row.
+    constexpr int labels = 70, fields = 25, buttons = 8;
+    // Labels on a 10 × 7 grid over the upper part, fields on a 5 × 5 grid beside them, buttons in a row.
     for (int i = 0; i < labels; ++i) {
         auto *label = new QLabel(QStringLiteral("Label %1").arg(i + 1), &window);
         label->setGeometry(8 + (i % 10) * 46, 8 + (i / 10) * 30, 44, 26);
