@@ -234,7 +234,8 @@ bool WidgetFields::optionSelected(std::string_view option) const
 }
 
 MainScreen::MainScreen(const MainScreenSwitches &switches, QWidget *parent)
-    : QWidget(parent), m_switches(switches), m_fields(this)
+    : QWidget(parent), m_switches(switches), m_fields(this),
+      m_dialogs(std::make_unique<DialogSet>(this, switches.dialogs))
 {
     setObjectName(QStringLiteral("General"));
     setWindowTitle(text(switches.caption));
@@ -252,6 +253,14 @@ void MainScreen::createRestrictionArea()
 {
     addLabels(kRestrictionBand);
     addButtons(kRestrictionButtons);
+    const std::pair<const char *, RestrictionGroup> opens[] = {
+        {"Command1", RestrictionGroup::Tecnologiques},
+        {"Command2", RestrictionGroup::Maquina},
+        {"Command3", RestrictionGroup::Eina},
+        {"Command4", RestrictionGroup::Altres},
+    };
+    for (auto [name, group] : opens)
+        connect(button(name), &QPushButton::clicked, this, [this, group = group] { m_dialogs->openRestrictions(group); });
 }
 
 void MainScreen::createRestrictionGrid()
@@ -288,8 +297,9 @@ void MainScreen::createSharedCells()
     addLabels(kSharedLabels);
     addFields(kSharedFields);
     addButtons(kInertiaButton);
+    connect(button("Command6"), &QPushButton::clicked, this, [this] { m_dialogs->openInertia(); });
     const FieldRow computed[] = {
-        {m_switches.inertiaField, {9345, 2845, 735, 400}, FieldStyle::C, nullptr, nullptr, "Inèrcia, mm4"},
+        {m_switches.dialogs.inertiaTarget, {9345, 2845, 735, 400}, FieldStyle::C, nullptr, nullptr, "Inèrcia, mm4"},
         {m_switches.cuttingForceField, {9345, 3265, 735, 400}, FieldStyle::E, "220", kCuttingForceTip,
          "Força de tall, N/mm²"},
     };

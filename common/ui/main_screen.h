@@ -2,6 +2,7 @@
 // What the main screens `General` of both programs share: the restriction area with its summary
 // grid, the parameter band with the shared cells, the formulas, the CÀLCUL button and the
 // calculation's computation state. Each program adds its own cells through the row tables below.
+#include "dialog_set.h"
 #include "metrics.h"
 #include "ports.h"
 #include "state.h"
@@ -78,8 +79,8 @@ struct MainScreenSwitches {
     Calculation calculation;       // what CÀLCUL runs
     Twips frame;                   // `Shape11`, the frame around both areas
     int buttonsTop;                // top of `Command5` and `calcular`
-    const char *inertiaField;      // field the inertia dialog writes
     const char *cuttingForceField; // Cp field
+    DialogSwitches dialogs;        // this program's restriction and inertia dialogs, and the inertia field
 };
 
 // The main screen's fields and option buttons, found by objectName.
@@ -104,8 +105,9 @@ public:
     void showAtStart();
 
     CalcState &state() { return m_state; }
+    DialogSet &dialogs() { return *m_dialogs; }
     FieldsPort &fields() { return m_fields; }
-    // The restriction, inertia and result windows; nullptr until they are wired.
+    // The result and error screens; nullptr until they are wired.
     void setScreens(ScreensPort *screens) { m_screens = screens; }
 
     QLineEdit *field(const char *name) const;
@@ -140,6 +142,7 @@ private:
     CalcState m_state;
     WidgetFields m_fields;
     ScreensPort *m_screens = nullptr;
+    std::unique_ptr<DialogSet> m_dialogs;
     std::vector<QWidget *> m_shapes, m_lines, m_front;
 };
 

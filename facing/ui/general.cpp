@@ -2,6 +2,8 @@
 
 #include "calculation.h"
 
+#include <QPushButton>
+
 namespace torn::facing {
 
 using torn::ui::ButtonRow;
@@ -15,7 +17,7 @@ namespace {
 const torn::ui::MainScreenSwitches kSwitches{
     "PLANOR", torn::kFacing, &torn::facing::calcular,
     {1262, 0, 8835, 3700}, // no clamping row: the frame ends under the third parameter row
-    4680, "x21", "x22",
+    4680, "x22", torn::ui::DialogSwitches::planor(),
 };
 
 const ButtonRow kThicknessButton[] = {
@@ -44,7 +46,8 @@ const FieldRow kDistanceField[] = {
 
 } // namespace
 
-General::General(QWidget *parent) : MainScreen(kSwitches, parent)
+General::General(QWidget *parent)
+    : MainScreen(kSwitches, parent), m_thickness(std::make_unique<torn::ui::ThicknessDialogs>(this))
 {
     createThicknessCell();
     createDistanceCell();
@@ -53,9 +56,12 @@ General::General(QWidget *parent) : MainScreen(kSwitches, parent)
             "x12", "x11", "x10"});
 }
 
+General::~General() = default;
+
 void General::createThicknessCell()
 {
     addButtons(kThicknessButton);
+    connect(button("Command7"), &QPushButton::clicked, this, [this] { m_thickness->open(); });
     addLabels(kThicknessLabels);
     addFields(kThicknessField);
 }

@@ -23,7 +23,7 @@ namespace {
 const torn::ui::MainScreenSwitches kSwitches{
     "SULCAM", torn::kGrooving, &torn::grooving::calcular,
     {1260, 0, 8835, 4860}, // Shape11 frames both areas and the clamping row
-    5280, "x23", "x24",
+    5280, "x24", torn::ui::DialogSwitches::sulcam(),
 };
 
 const LabelRow kGrooveLabels[] = {
