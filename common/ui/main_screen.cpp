@@ -182,16 +182,22 @@ const ButtonRow kInertiaButton[] = {
     {"Command6", {7150, 2845, 1460, 400}, "Inèrcia"},
 };
 
-// Serif, variables italic, Greek and digits upright.
-#define FORMULA(body) "<span style=\"font-family:'Times New Roman',serif; font-size:8pt;\">" body "</span>"
+// Variables italic; Greek letters, digits and the slash upright.
 const FormulaRow kFormulas[] = {
-    {"Equation1", {5880, 2640, 405, 195}, FORMULA("μ<i>m</i>")},
-    {"Equation2", {2730, 2770, 765, 330}, FORMULA("<span style=\"font-size:11pt;\">δ</span><sub><i>finish</i></sub>")},
-    {"Equation3", {5760, 2770, 525, 330}, FORMULA("<span style=\"font-size:11pt;\">δ</span><sub><i>rough</i></sub>")},
-    {"Equation4", {8640, 3460, 720, 210}, FORMULA("<i>N</i>/<i>mm</i><sup>2</sup>")},
-    {"Equation5", {2880, 3480, 600, 255}, FORMULA("<i>N</i>/<i>mm</i><sup>2</sup>")},
+    {"Equation1", {5880, 2640, 405, 195}, "μ<i>m</i>"},
+    {"Equation2", {2730, 2770, 765, 330}, "<span style=\"font-size:11pt;\">δ</span><sub><i>finish</i></sub>"},
+    {"Equation3", {5760, 2770, 525, 330}, "<span style=\"font-size:11pt;\">δ</span><sub><i>rough</i></sub>"},
+    {"Equation4", {8640, 3460, 720, 210}, "<i>N</i>/<i>mm</i><sup>2</sup>"},
+    {"Equation5", {2880, 3480, 600, 255}, "<i>N</i>/<i>mm</i><sup>2</sup>"},
 };
-#undef FORMULA
+
+QFont formulaFont()
+{
+    QFont f(QStringLiteral("Times New Roman"));
+    f.setStyleHint(QFont::Serif);
+    f.setPointSizeF(8);
+    return f;
+}
 
 } // namespace
 
@@ -392,6 +398,7 @@ void MainScreen::addFormulas(std::span<const FormulaRow> rows)
 {
     for (const FormulaRow &r : rows) {
         auto *formula = make<QLabel>(this, r.name, r.at);
+        formula->setFont(formulaFont());
         formula->setTextFormat(Qt::RichText);
         formula->setText(text(r.html));
         formula->setAlignment(Qt::AlignCenter);
