@@ -241,6 +241,7 @@ bool WidgetFields::optionSelected(std::string_view option) const
 
 MainScreen::MainScreen(const MainScreenSwitches &switches, QWidget *parent)
     : QWidget(parent), m_switches(switches), m_fields(this),
+      m_screens(std::make_unique<ScreenSet>(switches.variant, this)),
       m_dialogs(std::make_unique<DialogSet>(this, switches.dialogs))
 {
     setObjectName(QStringLiteral("General"));
@@ -447,8 +448,6 @@ QPushButton *MainScreen::button(const char *name) const
 
 void MainScreen::calcular_Click()
 {
-    if (!m_screens)
-        return;
     MessageBoxPort messages(this);
     m_switches.calculation(m_state, m_fields, messages, *m_screens);
 }

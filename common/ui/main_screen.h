@@ -5,6 +5,7 @@
 #include "dialog_set.h"
 #include "metrics.h"
 #include "ports.h"
+#include "screen_set.h"
 #include "state.h"
 #include "variant.h"
 
@@ -75,7 +76,7 @@ using Calculation = void (*)(CalcState &, FieldsPort &, MessagePort &, ScreensPo
 // Where the two programs' main screens differ within the shared part.
 struct MainScreenSwitches {
     const char *caption;           // "SULCAM" / "PLANOR"
-    Variant variant;               // handed to the result screens
+    Variant variant;               // which result screens and rows
     Calculation calculation;       // what CÀLCUL runs
     Twips frame;                   // `Shape11`, the frame around both areas
     int buttonsTop;                // top of `Command5` and `calcular`
@@ -107,8 +108,7 @@ public:
     CalcState &state() { return m_state; }
     DialogSet &dialogs() { return *m_dialogs; }
     FieldsPort &fields() { return m_fields; }
-    // The result and error screens; nullptr until they are wired.
-    void setScreens(ScreensPort *screens) { m_screens = screens; }
+    ScreenSet &screens() { return *m_screens; }
 
     QLineEdit *field(const char *name) const;
     QPushButton *button(const char *name) const;
@@ -141,7 +141,7 @@ private:
     MainScreenSwitches m_switches;
     CalcState m_state;
     WidgetFields m_fields;
-    ScreensPort *m_screens = nullptr;
+    std::unique_ptr<ScreenSet> m_screens;
     std::unique_ptr<DialogSet> m_dialogs;
     std::vector<QWidget *> m_shapes, m_lines, m_front;
 };

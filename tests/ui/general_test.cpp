@@ -382,6 +382,60 @@ private slots:
         QCOMPARE(visibleTopLevels(), QStringList{"General"});
     }
 
+    void calculationEndsOnTheWorkedExample()
+    {
+        w->showAtStart();
+        // Tecnologiques with atmin only, Eina with akmax and fkmax, as a person accepts them.
+        const std::pair<const char *, std::vector<std::pair<const char *, const char *>>> accepted[] = {
+            {"Command1", {{"Text2", "0,2"}}},
+            {"Command3", {{"Text1", "5"}, {"Text2", "0,3"}}},
+        };
+        for (const auto &[opener, typed] : accepted) {
+            w->findChild<QPushButton *>(opener)->click();
+            const QStringList open = visibleTopLevels();
+            QCOMPARE(open.size(), 1);
+            QWidget *dialog = topLevel(open.front());
+            QVERIFY(dialog != w.get());
+            for (const auto &[name, value] : typed)
+                dialog->findChild<QLineEdit *>(name)->setText(QString::fromUtf8(value));
+            dialog->findChild<QPushButton *>("Command1")->click(); // D'acord
+            QCOMPARE(visibleTopLevels(), QStringList{"General"});
+        }
+        QCOMPARE(field("x2")->text(), QStringLiteral("0,2"));
+        QCOMPARE(field("x9")->text(), QStringLiteral("0,3"));
+        field("x23")->setText(QStringLiteral("1000"));
+
+        w->findChild<QPushButton *>("calcular")->click();
+        QCOMPARE(messages, QStringList());
+        QCOMPARE(visibleTopLevels(), (QStringList{"General", "rescil3"}));
+        QWidget *screen = topLevel("rescil3");
+        auto caption = [&](const char *name) { return screen->findChild<QLabel *>(name)->text(); };
+        QCOMPARE(caption("rescil3pas1"), QStringLiteral("5,00000"));
+        QCOMPARE(caption("rescil3ava1"), QStringLiteral("0,30000"));
+        QCOMPARE(caption("Label8"), QStringLiteral("Primera passada"));
+        QVERIFY(!screen->findChild<QLabel *>("rescil3num")->isVisibleTo(screen));
+        QCOMPARE(w->state().nprim, std::int16_t(2));
+        QCOMPARE(w->state().aamax, 5.0);
+        // Typed full stops became decimal commas.
+        QCOMPARE(field("x17")->text(), QStringLiteral("0,8"));
+    }
+
+    void refusedInputLeavesEveryWindowAsItWas()
+    {
+        w->showAtStart();
+        QStringList before;
+        for (QLineEdit *f : w->findChildren<QLineEdit *>())
+            before << f->objectName() + '=' + f->text();
+        w->findChild<QPushButton *>("calcular")->click();
+        QCOMPARE(messages, QStringList{QString::fromUtf8("Lús d'aquest algorisme no té sentit si no es proporciona com "
+                                                         "a mínim una cota superior per a la profunditat de passada")});
+        QStringList after;
+        for (QLineEdit *f : w->findChildren<QLineEdit *>())
+            after << f->objectName() + '=' + f->text();
+        QCOMPARE(after, before);
+        QCOMPARE(visibleTopLevels(), QStringList{"General"});
+    }
+
     void returnButtonIsInert()
     {
         w->showAtStart();

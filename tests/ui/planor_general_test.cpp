@@ -1,6 +1,7 @@
 // planor's main screen: what differs from sulcam's, and the thickness button's wiring.
 #include "../../facing/ui/general.h"
 
+#include "../../facing/calculation.h"
 #include "messagebox.h"
 #include "metrics.h"
 
@@ -156,6 +157,18 @@ private slots:
         QCOMPARE(field("x19")->text(), QStringLiteral("28,5"));
         field("x21")->setText(QStringLiteral("1000"));
         QCOMPARE(port.fieldText("x21"), std::string("1000"));
+    }
+
+    void calcularRunsPlanorsChecks()
+    {
+        w->showAtStart();
+        for (int i = 1; i <= 13; ++i) // every bound present, so the reading reaches planor's own fields
+            field(qPrintable(QStringLiteral("x%1").arg(i)))->setText(QStringLiteral("1"));
+        field("x21")->setText(QStringLiteral("1000"));
+        w->findChild<QPushButton *>("calcular")->click();
+        QCOMPARE(messages.size(), 1);
+        QCOMPARE(messages.front(), QString::fromUtf8(torn::facing::msg::kThickness)); // x20 still empty
+        QCOMPARE(visibleTopLevels(), QStringList{"General"});
     }
 
     void buttonsOpenTheirDialogs_data()
