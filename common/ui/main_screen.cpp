@@ -267,7 +267,8 @@ void MainScreen::createRestrictionArea()
         {"Command4", RestrictionGroup::Altres},
     };
     for (auto [name, group] : opens)
-        connect(button(name), &QPushButton::clicked, this, [this, group = group] { m_dialogs->openRestrictions(group); });
+        connect(button(name), &QPushButton::clicked, this,
+                [this, group = group] { m_dialogs->openRestrictions(group); });
 }
 
 void MainScreen::createRestrictionGrid()
