@@ -1,9 +1,8 @@
 // From a CÀLCUL click on the real main screen to the result or error screen painted, on the
 // offscreen platform: the first click that creates the screen, the same click again after the
 // return button, and the same two for the error-management screen `Formres1`.
+#include "main_screen.h"
 #include "messagebox.h"
-#include "screen_set.h"
-#include "variant.h"
 
 // Both programs name their main screen General, each in its own namespace and directory.
 #include "facing/ui/general.h"
@@ -32,17 +31,16 @@ using Clock = std::chrono::steady_clock;
 struct Program {
     const char *name;
     std::function<std::unique_ptr<torn::ui::MainScreen>()> make;
-    torn::Variant variant;
     Texts plan;      // restrictions and inertia that end on the four-pass screen rescil3
     Texts diagnosis; // what to change then to end on Formres1
 };
 
 const Program kPrograms[] = {
-    {"sulcam", [] { return std::make_unique<torn::grooving::General>(); }, torn::kGrooving,
+    {"sulcam", [] { return std::make_unique<torn::grooving::General>(); },
      {{"x1", "100000"}, {"x2", "0,2"}, {"x3", "100000"}, {"x4", "1E-10"}, {"x8", "5"}, {"x9", "0,3"},
       {"x23", "1000"}},
      {{"x2", "11"}}},
-    {"planor", [] { return std::make_unique<torn::facing::General>(); }, torn::kFacing,
+    {"planor", [] { return std::make_unique<torn::facing::General>(); },
      {{"x2", "0,2"}, {"x4", "0,00001"}, {"x8", "5"}, {"x9", "0,3"}, {"x20", "10"}, {"x21", "1000"}},
      {{"x20", "0,19999"}}},
 };
@@ -68,13 +66,10 @@ bool messageShown;
 
 struct Session {
     std::unique_ptr<torn::ui::MainScreen> main;
-    std::unique_ptr<torn::ui::ScreenSet> screens;
 
     Session(const Program &p, bool diagnosis)
     {
         main = p.make();
-        screens = std::make_unique<torn::ui::ScreenSet>(p.variant, main.get());
-        main->setScreens(screens.get());
         for (auto [name, text] : p.plan)
             main->field(name)->setText(QString::fromLatin1(text));
         if (diagnosis)
@@ -85,8 +80,7 @@ struct Session {
     }
     ~Session()
     {
-        screens.reset(); // the windows it created go before the main screen they return to
-        main.reset();
+        main.reset(); // with the result and error screens it created
         settle();
     }
     static void settle()
