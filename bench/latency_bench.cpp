@@ -18,6 +18,7 @@
 #include <QTest>
 
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -27,6 +28,14 @@ namespace {
 
 using Texts = std::map<const char *, const char *>;
 using Clock = std::chrono::steady_clock;
+
+// CPU time of this thread: what the click costs, whatever else the machine is running.
+double threadCpuSeconds()
+{
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
 
 struct Program {
     const char *name;
@@ -90,12 +99,14 @@ struct Session {
         }
     }
     // The timed part: click and wait until the screen has painted; false if it never did.
-    bool click(const char *screen, Clock::duration &elapsed)
+    // Kept out of line so that a profiler can collect exactly this (callgrind --toggle-collect).
+    [[gnu::noinline]] bool click(const char *screen, Clock::duration &elapsed, double &cpu)
     {
         watch->target = QString::fromLatin1(screen);
         watch->painted = false;
         messageShown = false;
         QPushButton *calcular = main->button("calcular");
+        const double cpu0 = threadCpuSeconds();
         const auto t0 = Clock::now();
         QTest::mouseClick(calcular, Qt::LeftButton);
         QElapsedTimer limit;
@@ -103,6 +114,7 @@ struct Session {
         while (!watch->painted && !messageShown && limit.elapsed() < 5000)
             QCoreApplication::processEvents(QEventLoop::AllEvents);
         elapsed = Clock::now() - t0;
+        cpu = threadCpuSeconds() - cpu0;
         return watch->painted;
     }
     // Back to the main screen through the screen's return button, as the user would.
@@ -121,15 +133,19 @@ const char *screenOf(bool diagnosis) { return diagnosis ? "Formres1" : "rescil3"
 // A fresh main screen every iteration, so every click is the one that creates the screen.
 void firstClick(benchmark::State &st, const Program *p, bool diagnosis)
 {
+    double cpuTotal = 0;
     for (auto _ : st) {
         Session s(*p, diagnosis);
         Clock::duration elapsed;
-        if (!s.click(screenOf(diagnosis), elapsed)) {
+        double cpu = 0;
+        if (!s.click(screenOf(diagnosis), elapsed, cpu)) {
             st.SkipWithError("the screen was never painted");
             break;
         }
         st.SetIterationTime(std::chrono::duration<double>(elapsed).count());
+        cpuTotal += cpu;
     }
+    st.counters["cpu_ms"] = benchmark::Counter(cpuTotal * 1e3, benchmark::Counter::kAvgIterations);
 }
 
 // One main screen: the first click happens before the timing, then return and click again.
@@ -137,16 +153,19 @@ void laterClick(benchmark::State &st, const Program *p, bool diagnosis)
 {
     Session s(*p, diagnosis);
     Clock::duration elapsed;
-    bool ok = s.click(screenOf(diagnosis), elapsed);
+    double cpu = 0, cpuTotal = 0;
+    bool ok = s.click(screenOf(diagnosis), elapsed, cpu);
     for (auto _ : st) {
         if (!ok)
             break;
         s.back(screenOf(diagnosis));
-        ok = s.click(screenOf(diagnosis), elapsed);
+        ok = s.click(screenOf(diagnosis), elapsed, cpu);
         st.SetIterationTime(std::chrono::duration<double>(elapsed).count());
+        cpuTotal += cpu;
     }
     if (!ok)
         st.SkipWithError("the screen was never painted");
+    st.counters["cpu_ms"] = benchmark::Counter(cpuTotal * 1e3, benchmark::Counter::kAvgIterations);
 }
 
 const bool registered = [] {
