@@ -1,6 +1,6 @@
 #include "general.h"
 
-#include "calculation.h"
+#include "facing_calculation.h"
 
 #include <QPushButton>
 

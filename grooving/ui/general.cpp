@@ -1,6 +1,6 @@
 #include "general.h"
 
-#include "calculation.h"
+#include "grooving_calculation.h"
 
 #include <QLineF>
 #include <QPainter>

@@ -1,5 +1,5 @@
 // sulcam's main screen: start-up state, layout against its tables, fields port, wiring and end.
-#include "../../grooving/ui/general.h"
+#include "grooving/ui/general.h"
 
 #include "messagebox.h"
 #include "metrics.h"

@@ -1,7 +1,7 @@
 // planor's main screen: what differs from sulcam's, and the thickness button's wiring.
-#include "../../facing/ui/general.h"
+#include "facing/ui/general.h"
 
-#include "../../facing/calculation.h"
+#include "facing_calculation.h"
 #include "messagebox.h"
 #include "metrics.h"
 
