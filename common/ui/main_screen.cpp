@@ -53,9 +53,9 @@ QString text(const char *s) { return s ? QString::fromUtf8(s) : QString(); }
 
 void setLabelTextColour(QLabel *label, const QColor &colour)
 {
-    QString css = label->styleSheet();
-    css.insert(css.lastIndexOf(QLatin1Char('}')), QStringLiteral("color: %1; ").arg(colour.name()));
-    label->setStyleSheet(css);
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, colour);
+    label->setPalette(pal);
 }
 
 void applyLook(QLabel *label, Look look, double points)

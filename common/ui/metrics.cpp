@@ -75,12 +75,16 @@ void paintLabel(QLabel *label, const QColor *background, bool border, Qt::Alignm
     label->setWordWrap(true);
     label->setMargin(0);
     label->setIndent(0);
-    QString css = QStringLiteral("QLabel { ");
-    css += background ? QStringLiteral("background-color: %1; ").arg(background->name())
-                      : QStringLiteral("background: transparent; ");
-    css += border ? QStringLiteral("border: 1px solid black; ") : QStringLiteral("border: none; ");
-    css += QStringLiteral("padding: 0px; }");
-    label->setStyleSheet(css);
+    // A palette and a plain one-pixel frame (drawn in the text colour, black wherever there is a
+    // border) look as a style sheet would, without a sheet to parse and polish for every label.
+    if (background) {
+        QPalette pal = label->palette();
+        pal.setColor(QPalette::Window, *background);
+        label->setPalette(pal);
+    }
+    label->setAutoFillBackground(background != nullptr);
+    label->setFrameStyle(border ? QFrame::Box | QFrame::Plain : QFrame::NoFrame);
+    label->setLineWidth(1);
 }
 
 void styleN(QLabel *label, double points)

@@ -93,7 +93,9 @@ void RestrictionDialog::createTitleBand()
     title->setText(QString::fromUtf8(m_layout.title));
     title->setFont(arial(11.25, true));
     paintLabel(title, nullptr, false, Qt::AlignHCenter | Qt::AlignTop);
-    title->setStyleSheet(title->styleSheet() + QStringLiteral(" QLabel { color: white; }"));
+    QPalette pal = title->palette();
+    pal.setColor(QPalette::WindowText, kWhite);
+    title->setPalette(pal);
     title->raise();
 }
 
