@@ -49,7 +49,13 @@ QTextEdit *createDiagnostic(QWidget *window, const char *name, Twips at, const c
     field->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     field->setLineWrapMode(QTextEdit::WidgetWidth);
     field->setWordWrapMode(QTextOption::WordWrap);
-    field->setStyleSheet(QStringLiteral("QTextEdit { background: white; border: 1px solid black; }"));
+    // White with a plain black one-pixel frame, as for the labels: no style sheet to parse and polish.
+    QPalette pal = field->palette();
+    pal.setColor(QPalette::Base, kWhite);
+    pal.setColor(QPalette::WindowText, kBlack);
+    field->setPalette(pal);
+    field->setFrameStyle(QFrame::Box | QFrame::Plain);
+    field->setLineWidth(1);
     field->document()->setDocumentMargin(2);
     setDiagnosticText(field, QString::fromUtf8(text));
     field->hide();
