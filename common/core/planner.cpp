@@ -126,6 +126,7 @@ double Planner::P() const { return v.depthIsThickness ? s.gruix : s.pranura; }
 void Planner::write(Screen screen, const char *control, double value, Pattern pattern)
 {
     finite(value, impossible::kRange);
+    screens.writeValue(screen, control, value);
     screens.writeCaption(screen, control, format(value, pattern));
 }
 
