@@ -9,7 +9,11 @@
 //
 // Checked: exactly one outcome; every caption well formed for its cell; on a result screen
 // every raw value finite and the pass depths adding up to the depth to machine.
-#include "calculation.h"
+#if TORNEIG_GROOVING
+#include "grooving_calculation.h"
+#else
+#include "facing_calculation.h"
+#endif
 #include "notation.h"
 #include "recording.h"
 #include "state.h"

@@ -1,6 +1,6 @@
 // Inputs the fuzz targets found, each the smallest that shows its fault.
-#include "../../facing/calculation.h"
-#include "../../grooving/calculation.h"
+#include "facing_calculation.h"
+#include "grooving_calculation.h"
 #include "notation.h"
 #include "planner.h"
 #include "recording.h"
@@ -49,7 +49,7 @@ TEST(FuzzRegressions, HugeNegativeMinimaGiveTheRangeMessageNotAPlanThatDoesNotAd
         torn::testing::FakeScreens screens;
         CalcState state;
         for (int i = 0; i < 7; ++i)
-            fields.texts["x" + std::to_string(i + 1)] = restrictions[i];
+            fields.texts[torn::testing::restrictionField(static_cast<int>(i) + 1)] = restrictions[i];
         for (auto [field, text] : {std::pair{"x14", "180"}, {"x15", "0,016"}, {"x16", "210000"}, {"x17", "0,8"},
                                    {"x18", "0,1"}, {"x19", "28"}})
             fields.texts[field] = text;

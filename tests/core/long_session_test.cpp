@@ -1,7 +1,7 @@
 // A long working session: thousands of CÀLCUL clicks in one process on the same main screen,
 // the same computation state and the same result screens, going through every kind of outcome.
-#include "../../facing/calculation.h"
-#include "../../grooving/calculation.h"
+#include "facing_calculation.h"
+#include "grooving_calculation.h"
 #include "input.h"
 #include "planner.h"
 #include "recording.h"
@@ -100,7 +100,7 @@ struct Session {
                                                      "x20", "x21", "x22", "x23", "x24"};
         static const char *const facingFields[] = {"x14", "x15", "x16", "x17", "x18", "x19", "x20", "x21", "x22"};
         for (std::size_t i = 0; i < s.restrictions.size(); ++i)
-            fields.texts["x" + std::to_string(i + 1)] = s.restrictions[i];
+            fields.texts[torn::testing::restrictionField(static_cast<int>(i) + 1)] = s.restrictions[i];
         const char *const *names = program == Program::Grooving ? groovingFields : facingFields;
         for (std::size_t i = 0; i < s.part.size(); ++i)
             fields.texts[names[i]] = s.part[i];
