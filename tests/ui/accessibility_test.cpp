@@ -1,10 +1,7 @@
 // What a screen reader meets in every window of both programs, found by walking the accessibility
 // tree: a name on every control that takes the focus, the tooltips as descriptions, labels that
 // speak their current text and diagnostic texts it can read.
-#include "facing/ui/general.h"
-#include "grooving/ui/general.h"
-#include "screen_set.h"
-#include "ui_fixture.h"
+#include "all_windows.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -21,55 +18,18 @@
 
 using namespace torn;
 using namespace torn::testing;
-using torn::ui::RestrictionGroup;
 
 namespace {
 
-const Screen kAllScreens[] = {Screen::rescil1, Screen::rescil2, Screen::rescil41, Screen::rescil3,
-                              Screen::Formres1};
-
-// One program with every window it can open, each opened once.
-struct Program {
-    RecordedMessages messages;
-    std::unique_ptr<ui::MainScreen> main;
-    QList<QWidget *> windows;
-
-    explicit Program(const QString &name)
+// The program with every window opened, and the texts a calculation writes at run time.
+struct Program : AllWindows {
+    explicit Program(const QString &name) : AllWindows(name)
     {
-        if (name == QLatin1String("planor")) {
-            auto *planor = new facing::General;
-            main.reset(planor);
-            openThicknessSteps(*planor);
-        } else {
-            main = std::make_unique<grooving::General>();
-        }
-        windows.prepend(main.get());
-        for (auto g : {RestrictionGroup::Tecnologiques, RestrictionGroup::Maquina, RestrictionGroup::Eina,
-                       RestrictionGroup::Altres}) {
-            main->dialogs().openRestrictions(g);
-            windows << main->dialogs().restrictionDialog(g);
-        }
-        main->dialogs().openInertia();
-        windows << main->dialogs().inertiaDialog();
         ui::ScreenSet &screens = main->screens();
-        for (Screen s : kAllScreens) {
-            screens.showScreen(s);
-            windows << screens.window(s);
-        }
-        // Run-time texts, as a calculation writes them.
         screens.writeCaption(Screen::rescil3, "rescil3pas2", "0,75000");
         screens.writeCaption(Screen::rescil41, "rescil41num", "3");
         screens.setControlVisible(Screen::Formres1, "q1c", true);
         screens.writeCaption(Screen::Formres1, "textq1c", "0,40000");
-    }
-
-    void openThicknessSteps(facing::General &planor)
-    {
-        planor.thicknessDialogs().open();
-        QWidget *gruix1 = planor.thicknessDialogs().gruix1();
-        typeInto(gruix1, "Text1", QStringLiteral("50"));
-        press(gruix1, "Command1");
-        windows << gruix1 << planor.thicknessDialogs().gruix2();
     }
 };
 
