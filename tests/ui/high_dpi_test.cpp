@@ -8,6 +8,7 @@
 #include "all_windows.h"
 
 #include <QAbstractButton>
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QFontInfo>
 #include <QFontMetricsF>
@@ -18,7 +19,6 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QTemporaryDir>
-#include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
