@@ -38,10 +38,6 @@ namespace {
 const char *const kDumpVariable = "TORNEIG_LAYOUT_DUMP";
 const char *const kPrograms[] = {"sulcam", "planor"};
 
-// Captions whose cells are narrower than their text in Liberation Sans 8.25 pt, the face that serves
-// the dialogs: the closing parenthesis or colon is cut off by a few pixels.
-const char *const kClippedByDesign[] = {"Inercia/Label7 ", "Inercia/Label8 ", "Gruix2/Label1 "};
-
 QString where(const QString &program, QWidget *window, QWidget *w = nullptr)
 {
     QString at = program + QLatin1Char('/') + window->objectName();
@@ -288,23 +284,15 @@ private slots:
 
     void textsFitWithTheResolvedFace()
     {
-        QStringList clipped, known;
+        QStringList clipped;
         for (const char *name : kPrograms) {
             AllWindows all(QString::fromLatin1(name));
             qInfo("%s: Arial resolves to %s", name, qPrintable(QFontInfo(torn::ui::arial(9.75)).family()));
             for (QWidget *window : std::as_const(all.windows))
-                for (const QString &c : clippedTexts(window)) {
-                    const bool byDesign = std::any_of(std::begin(kClippedByDesign), std::end(kClippedByDesign),
-                                                      [&](const char *k) { return c.startsWith(QLatin1String(k)); });
-                    (byDesign ? known : clipped) << QString::fromLatin1(name) + QLatin1Char('/') + c;
-                }
+                for (const QString &c : clippedTexts(window))
+                    clipped << QString::fromLatin1(name) + QLatin1Char('/') + c;
         }
         QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
-        if (!known.isEmpty()) {
-            QEXPECT_FAIL("", "captions narrower than their text in the dialog face; left to the dialogs' layout",
-                         Continue);
-            QVERIFY2(known.isEmpty(), qPrintable(known.join(QLatin1Char('\n'))));
-        }
     }
 
     void picturesAndFormulasAreDrawnSharp()
