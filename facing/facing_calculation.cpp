@@ -24,7 +24,7 @@ bool readInputs(InputReader &in)
     // Written only by the thickness and inertia dialogs; empty until they are used.
     if (!in.readWritten("x20", msg::kThickness, s.gruix) || !in.readWritten("x21", torn::msg::kInertia, s.I))
         return false;
-    if (!in.readRequired("x22", msg::kCuttingForce, s.Cp) || (s.Cp == 0 && !in.refuse(msg::kCuttingForce)))
+    if (!in.readCuttingForce("x22", msg::kCuttingForce))
         return false;
     return in.readRestrictions();
 }

@@ -31,7 +31,7 @@ bool readInputs(InputReader &in)
         return false;
     if (!in.readWritten("x23", torn::msg::kInertia, s.I))
         return false;
-    if (!in.readRequired("x24", msg::kCuttingForce, s.Cp) || (s.Cp == 0 && !in.refuse(msg::kCuttingForce)))
+    if (!in.readCuttingForce("x24", msg::kCuttingForce))
         return false;
     if (in.fields.optionSelected("x25"))
         s.embridament = "simple";

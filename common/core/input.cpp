@@ -71,6 +71,11 @@ bool InputReader::readMaterial()
     return readRequired("x19", kRadius, s.L) && (s.L != 0 || refuse(kRadius));
 }
 
+bool InputReader::readCuttingForce(std::string_view field, const char *message)
+{
+    return readRequired(field, message, s.Cp) && (s.Cp != 0 || refuse(message));
+}
+
 bool InputReader::readRequired(std::string_view field, const char *message, double &out)
 {
     const std::string text = fields.fieldText(field);

@@ -33,6 +33,8 @@ public:
     bool presenceChecks();
     // x14 … x19, the same fields in both programs.
     bool readMaterial();
+    // The specific cutting force divides the force formulas: zero is refused with the field's message.
+    bool readCuttingForce(std::string_view field, const char *message);
     // The number-entry rule in the required mode on a main-screen field.
     bool readRequired(std::string_view field, const char *message, double &out);
     // x1 … x13 as the dialogs wrote them; an empty field takes the reading's default.

@@ -70,9 +70,10 @@ std::optional<std::string> normalise(std::string_view t, long long *decimalMagni
             return std::nullopt;
         std::string expDigits;
         for (; i < n && isDigit(t[i]); ++i)
-            expDigits.push_back(t[i]);
+            if (t[i] != '0' || !expDigits.empty()) // leading zeros say nothing about the size
+                expDigits.push_back(t[i]);
         // Saturate: anything this large is out of range either way.
-        exponent = expDigits.size() > 9 ? 1000000000LL : std::atoll(expDigits.c_str());
+        exponent = expDigits.size() > 9 ? 1000000000LL : expDigits.empty() ? 0 : std::atoll(expDigits.c_str());
         if (neg)
             exponent = -exponent;
         out.push_back('e');

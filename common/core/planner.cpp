@@ -2,6 +2,7 @@
 
 #include "allowance.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -126,6 +127,7 @@ double Planner::P() const { return v.depthIsThickness ? s.gruix : s.pranura; }
 void Planner::write(Screen screen, const char *control, double value, Pattern pattern)
 {
     finite(value, impossible::kRange);
+    screens.writeValue(screen, control, value);
     screens.writeCaption(screen, control, format(value, pattern));
 }
 
@@ -379,6 +381,7 @@ void Planner::pas12()
     write(Screen::rescil3, "rescil3ava1", s.famax);
     write(Screen::rescil3, "rescil3ava2", s.famax);
     s.pas = 12;
+    firstPassesDepth = n * a1 + A;
     s.resta = p - (n * a1 + A) - s.asmax;
     pas11();
 }
@@ -399,6 +402,7 @@ void Planner::pas13()
         if (v.hasToolEntryRow)
             write(Screen::rescil41, "rescil41ava0", s.fsmax);
         s.pas = 13;
+        firstPassesDepth = s.nprim * s.aprim;
         s.resta = p - s.nprim * s.aprim - s.asmax;
         pas11();
         return;
@@ -437,6 +441,7 @@ void Planner::pas13()
     write(Screen::rescil3, "rescil3ava1", f1);
     write(Screen::rescil3, "rescil3ava2", f2);
     s.pas = 13;
+    firstPassesDepth = n * a1 + A;
     s.resta = p - (n * a1 + A) - s.asmax;
     pas11();
 }
@@ -482,6 +487,10 @@ void Planner::pas11()
         showDiagnostic(Diagnostic::q1b, 1943, 2715);
         return;
     }
+    // Bounds of extreme magnitude can swamp the depth to machine in rounding; passes that do
+    // not add up to it are no plan.
+    if (!(std::fabs(firstPassesDepth + Y + X - p) <= 1e-10 * std::max(std::fabs(p), 1.0)))
+        throw CalculationImpossible(impossible::kRange);
     const bool tool = v.hasToolEntryRow;
     if (s.pas == 12 || (s.pas == 13 && s.aprim >= s.aamax)) {
         if (tool) write(Screen::rescil3, "rescil3pas0", s.amplada);

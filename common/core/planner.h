@@ -56,6 +56,8 @@ private:
     CalcState &s;
     const Variant &v;
     ScreensPort &screens;
+    // Total depth of the first and antepenultimate passes that pas12 / pas13 wrote in this click.
+    double firstPassesDepth = 0;
 };
 
 // Limits, plan and results after the inputs were read; a formula left undefined by the

@@ -34,6 +34,9 @@ public:
     virtual void moveControl(Screen screen, std::string_view control, int left, int top) = 0;
     virtual void setControlLeft(Screen screen, std::string_view control, int left) = 0;
     virtual void showScreen(Screen screen) = 0;
+    // The exact value behind a number caption, just before it is rounded for display;
+    // for checks of the plan's own arithmetic. Windows ignore it.
+    virtual void writeValue(Screen, std::string_view /*control*/, double /*value*/) {}
 };
 
 } // namespace torn

@@ -44,6 +44,9 @@ QTextEdit *createDiagnostic(QWidget *window, const char *name, Twips at, const c
     field->setFont(font);
     field->setAcceptRichText(false);
     field->setReadOnly(true);
+    // The text has no caption of its own; the screen's caption says what it is, and the text itself
+    // stays readable through the text interface.
+    field->setAccessibleName(QString::fromUtf8(kErrorCaption));
     field->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     field->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     field->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -113,7 +116,7 @@ ScreenWindow *createErrorScreen(const Variant &variant, QWidget *mainScreen)
             auto *field = make<QLineEdit>(window, e.name, at);
             styleS(field);
             field->setFont(arial(e.points));
-            field->setAccessibleName(QStringLiteral("asmax (mm)"));
+            field->setAccessibleName(QStringLiteral("asmax, mm"));
             field->hide();
             break;
         }

@@ -198,6 +198,7 @@ void InertiaDialog::createInputGroups()
         const FieldRow &row = kFieldRows[i];
         auto *caption = make<QLabel>(this, row.captionName, row.caption_at);
         caption->setText(QString::fromUtf8(row.caption));
+        fitText(caption);
         m_fields[i] = makeField(this, row.field, QString::fromUtf8(row.accessible),
                                 {row.left, row.top, kFieldWidth, kFieldHeight});
         m_groups[row.kind].push_back(caption);

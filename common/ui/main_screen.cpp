@@ -367,8 +367,10 @@ void MainScreen::addButtons(std::span<const ButtonRow> rows)
         const QString caption = text(r.caption);
         b->setText(wrappedCaption(b->font(), caption, b->width() - 8));
         b->setAccessibleName(caption);
-        if (r.tooltip)
+        if (r.tooltip) {
             b->setToolTip(text(r.tooltip));
+            b->setAccessibleDescription(text(r.tooltip));
+        }
         m_front.push_back(b);
     }
 }

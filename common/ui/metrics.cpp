@@ -1,5 +1,9 @@
 #include "metrics.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
@@ -105,6 +109,17 @@ void styleG(QLabel *label)
 {
     label->clear();
     paintLabel(label, &kMidGrey, true, Qt::AlignHCenter | Qt::AlignTop);
+}
+
+void fitText(QLabel *label)
+{
+    QFont font = label->font();
+    const qreal needed = QFontMetricsF(font).horizontalAdvance(label->text());
+    const qreal room = label->contentsRect().width();
+    if (needed <= room || needed <= 0)
+        return;
+    font.setLetterSpacing(QFont::PercentageSpacing, std::max(90.0, std::floor(100.0 * room / needed)));
+    label->setFont(font);
 }
 
 void setTextColour(QLineEdit *field, const QColor &colour)

@@ -47,6 +47,9 @@ void styleG(QLabel *label);                       // not applicable: mid grey, s
 
 // A label with a background colour (or transparent), an optional single flat border and alignment.
 void paintLabel(QLabel *label, const QColor *background, bool border, Qt::Alignment alignment);
+// Tightens the letter spacing of a one-line caption just enough to fit its fixed label, where the
+// Arial-metric face sets it a little wider than the label (never below 90 %).
+void fitText(QLabel *label);
 // Text colour of a field (restriction targets show no-bound values in white).
 void setTextColour(QLineEdit *field, const QColor &colour);
 

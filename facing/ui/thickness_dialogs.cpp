@@ -64,7 +64,9 @@ public:
         setWindowTitle(QStringLiteral("GRUIX A MECANITZAR"));
         setClientSize(this, layout.clientWidth, layout.clientHeight);
 
-        make<QLabel>(this, "Label1", layout.label1)->setText(QString::fromUtf8(layout.question));
+        auto *question = make<QLabel>(this, "Label1", layout.label1);
+        question->setText(QString::fromUtf8(layout.question));
+        fitText(question);
         text = makeField(this, "Text1", QString::fromUtf8(layout.accessible), layout.text1);
         make<QLabel>(this, "Label9", layout.label9)->setText(QStringLiteral("mm"));
         auto *ok = makeButton(this, "Command1", QStringLiteral("D'acord"), layout.command1);

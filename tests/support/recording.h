@@ -8,6 +8,14 @@
 
 namespace torn::testing {
 
+// "x1" … "x13", the restriction fields of the main screen.
+inline std::string restrictionField(int index)
+{
+    std::string name = std::to_string(index);
+    name.insert(name.begin(), 'x');
+    return name;
+}
+
 class FakeFields : public FieldsPort {
 public:
     std::map<std::string, std::string, std::less<>> texts;
