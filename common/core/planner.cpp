@@ -19,8 +19,9 @@ const char *const kFinishingFeed =
     "No es pot fer el càlcul: amb la rugositat superficial introduïda l'avanç de la passada d'acabat (fsmax) "
     "és negatiu. Introdueixi una rugositat superficial més gran que zero.";
 const char *const kForce =
-    "No es pot fer el càlcul: la força de tall admissible no és positiva. Introdueixi valors més grans que zero "
-    "per al mòdul de Young, la inèrcia, les deflexions d'acabat i de desbast, la força de tall i la distància L.";
+    "No es pot fer el càlcul: amb les dades introduïdes la força de tall admissible no és positiva o surt de "
+    "l'abast numèric del programa. Introdueixi valors més grans que zero i de magnitud raonable per al mòdul "
+    "de Young, la inèrcia, les deflexions d'acabat i de desbast, la força de tall i la distància L.";
 const char *const kDoubleClamping =
     "No es pot fer el càlcul amb l'embridament doble: amb la distància L, les deflexions i la profunditat de "
     "ranura introduïdes la fórmula de l'embridament doble no està definida. Introdueixi valors més grans que "
