@@ -362,6 +362,30 @@ private slots:
         QVERIFY(white > 50);
     }
 
+    void summaryFieldsAreBoxedInBlack()
+    {
+        // A one-pixel black box on the field's own edges, its white inside and its text within it.
+        QLineEdit *x1 = field("x1");
+        x1->setText(QStringLiteral("88888888"));
+        QImage image(x1->size(), QImage::Format_ARGB32);
+        x1->render(&image);
+        const QRect r = x1->rect();
+        for (QPoint edge : {QPoint(r.center().x(), r.top()), QPoint(r.center().x(), r.bottom()),
+                            QPoint(r.left(), r.center().y()), QPoint(r.right(), r.center().y())})
+            QCOMPARE(image.pixelColor(edge), torn::ui::kBlack);
+        QCOMPARE(image.pixelColor(r.left() + 1, r.top() + 1), torn::ui::kWhite);
+        int ink = 0;
+        for (int y = r.top() + 1; y < r.bottom(); ++y)
+            for (int x = r.left() + 1; x < r.right(); ++x)
+                ink += qGray(image.pixel(x, y)) < 128;
+        QVERIFY(ink > 20);
+        // Input fields have no box.
+        QLineEdit *x14 = field("x14");
+        QImage plain(x14->size(), QImage::Format_ARGB32);
+        x14->render(&plain);
+        QCOMPARE(plain.pixelColor(x14->rect().left(), x14->rect().center().y()), torn::ui::kLightGrey);
+    }
+
     void stackingPutsControlsInFrontOfLabels()
     {
         const QObjectList order = w->children();
