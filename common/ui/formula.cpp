@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -23,10 +24,16 @@ constexpr double kSuperRise = 0.5;
 
 // The serif face that serves Times New Roman here, looked up once: a family the font database
 // knows by name is found at once for every size and style, a missing one goes through the
-// fallback search each time.
+// fallback search each time. The faces made on its metrics are taken by name, as fontconfig's
+// aliases take them, before anything is searched.
 const QString &serifFamily()
 {
     static const QString family = [] {
+        for (const char *name : {"Times New Roman", "Liberation Serif", "Tinos", "Nimbus Roman"}) {
+            const QString candidate = QString::fromLatin1(name);
+            if (QFontDatabase::hasFamily(candidate))
+                return candidate;
+        }
         QFont wanted(QStringLiteral("Times New Roman"));
         wanted.setStyleHint(QFont::Serif);
         return QFontInfo(wanted).family();
