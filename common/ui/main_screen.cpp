@@ -183,21 +183,23 @@ const ButtonRow kInertiaButton[] = {
 };
 
 // Variables italic; Greek letters, digits and the slash upright.
-const FormulaRow kFormulas[] = {
-    {"Equation1", {5880, 2640, 405, 195}, "μ<i>m</i>"},
-    {"Equation2", {2730, 2770, 765, 330}, "<span style=\"font-size:11pt;\">δ</span><sub><i>finish</i></sub>"},
-    {"Equation3", {5760, 2770, 525, 330}, "<span style=\"font-size:11pt;\">δ</span><sub><i>rough</i></sub>"},
-    {"Equation4", {8640, 3460, 720, 210}, "<i>N</i>/<i>mm</i><sup>2</sup>"},
-    {"Equation5", {2880, 3480, 600, 255}, "<i>N</i>/<i>mm</i><sup>2</sup>"},
-};
+const FormulaPart kMicrometre[] = {{QStringLiteral("μ")}, {QStringLiteral("m"), true}};
+const FormulaPart kFinishing[] = {{QStringLiteral("δ"), false, Shift::None, true},
+                                  {QStringLiteral("finish"), true, Shift::Sub}};
+const FormulaPart kRoughing[] = {{QStringLiteral("δ"), false, Shift::None, true},
+                                 {QStringLiteral("rough"), true, Shift::Sub}};
+const FormulaPart kStress[] = {{QStringLiteral("N"), true},
+                               {QStringLiteral("/")},
+                               {QStringLiteral("mm"), true},
+                               {QStringLiteral("2"), false, Shift::Super}};
 
-QFont formulaFont()
-{
-    QFont f(QStringLiteral("Times New Roman"));
-    f.setStyleHint(QFont::Serif);
-    f.setPointSizeF(8);
-    return f;
-}
+const FormulaRow kFormulas[] = {
+    {"Equation1", {5880, 2640, 405, 195}, kMicrometre, "μm"},
+    {"Equation2", {2730, 2770, 765, 330}, kFinishing, "δ finish"},
+    {"Equation3", {5760, 2770, 525, 330}, kRoughing, "δ rough"},
+    {"Equation4", {8640, 3460, 720, 210}, kStress, "N/mm²"},
+    {"Equation5", {2880, 3480, 600, 255}, kStress, "N/mm²"},
+};
 
 } // namespace
 
@@ -401,13 +403,9 @@ void MainScreen::addShapes(std::span<const ShapeRow> rows)
 void MainScreen::addFormulas(std::span<const FormulaRow> rows)
 {
     for (const FormulaRow &r : rows) {
-        auto *formula = make<QLabel>(this, r.name, r.at);
-        formula->setFont(formulaFont());
-        formula->setTextFormat(Qt::RichText);
-        formula->setText(text(r.html));
-        formula->setAlignment(Qt::AlignCenter);
-        formula->setAttribute(Qt::WA_TranslucentBackground);
-        formula->setStyleSheet(QStringLiteral("QLabel { background: transparent; border: none; padding: 0px; }"));
+        auto *formula = new Formula(this, r.parts, text(r.spoken));
+        formula->setObjectName(QString::fromLatin1(r.name));
+        place(formula, r.at);
         m_front.push_back(formula);
     }
 }

@@ -3,6 +3,7 @@
 // grid, the parameter band with the shared cells, the formulas, the CÀLCUL button and the
 // calculation's computation state. Each program adds its own cells through the row tables below.
 #include "dialog_set.h"
+#include "formula.h"
 #include "metrics.h"
 #include "ports.h"
 #include "screen_set.h"
@@ -68,7 +69,8 @@ struct ShapeRow {
 struct FormulaRow {
     const char *name;
     Twips at;
-    const char *html;
+    std::span<const FormulaPart> parts;
+    const char *spoken; // as a screen reader reads it
 };
 
 using Calculation = void (*)(CalcState &, FieldsPort &, MessagePort &, ScreensPort &);

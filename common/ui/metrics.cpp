@@ -6,7 +6,9 @@
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPalette>
+#include <QEvent>
 #include <QWidget>
 
 namespace torn::ui {
@@ -39,6 +41,27 @@ QFont msSansSerif(double points)
 
 namespace {
 
+// Draws a one-pixel black border over a field once the field has painted itself: a plain QLineEdit
+// stays a plain QLineEdit, and no style sheet has to be parsed and polished for each such field.
+class BorderOverField : public QObject {
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Paint)
+            return false;
+        watched->event(event);
+        auto *field = static_cast<QWidget *>(watched);
+        // Four filled edges, one logical pixel wide at any scale.
+        QPainter p(field);
+        const QRect r = field->rect();
+        p.fillRect(QRect(r.left(), r.top(), r.width(), 1), kBlack);
+        p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), kBlack);
+        p.fillRect(QRect(r.left(), r.top(), 1, r.height()), kBlack);
+        p.fillRect(QRect(r.right(), r.top(), 1, r.height()), kBlack);
+        return true;
+    }
+};
+
 void fieldLook(QLineEdit *field, const QColor &background, bool border)
 {
     field->setFont(arial(8.25));
@@ -49,10 +72,14 @@ void fieldLook(QLineEdit *field, const QColor &background, bool border)
     pal.setColor(QPalette::Disabled, QPalette::Base, background);
     field->setPalette(pal);
     field->setAutoFillBackground(true);
-    field->setTextMargins(0, 0, 0, 0);
     field->setContentsMargins(0, 0, 0, 0);
-    if (border)
-        field->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid black; background: white; }"));
+    // The text keeps clear of the border by its width.
+    const int margin = border ? 1 : 0;
+    field->setTextMargins(margin, margin, margin, margin);
+    if (border) {
+        static BorderOverField *const painter = new BorderOverField;
+        field->installEventFilter(painter);
+    }
 }
 
 } // namespace

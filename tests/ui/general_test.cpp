@@ -1,15 +1,17 @@
 // sulcam's main screen: start-up state, layout against its tables, fields port, wiring and end.
 #include "grooving/ui/general.h"
 
+#include "formula.h"
 #include "messagebox.h"
 #include "metrics.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTextDocument>
 #include <QTimer>
 #include <QtTest>
 
@@ -248,22 +250,98 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("plain");
-        QTest::newRow("micrometre") << "Equation1" << QStringLiteral("μm");
-        QTest::newRow("finishing deflection") << "Equation2" << QStringLiteral("δfinish");
-        QTest::newRow("roughing deflection") << "Equation3" << QStringLiteral("δrough");
-        QTest::newRow("Cp unit") << "Equation4" << QStringLiteral("N/mm2");
-        QTest::newRow("E unit") << "Equation5" << QStringLiteral("N/mm2");
+        QTest::addColumn<QString>("setting");
+        QTest::newRow("micrometre") << "Equation1" << QStringLiteral("μm") << QStringLiteral("μ<i>m</i>");
+        QTest::newRow("finishing deflection")
+            << "Equation2" << QStringLiteral("δfinish") << QStringLiteral("<big>δ</big><sub><i>finish</i></sub>");
+        QTest::newRow("roughing deflection")
+            << "Equation3" << QStringLiteral("δrough") << QStringLiteral("<big>δ</big><sub><i>rough</i></sub>");
+        QTest::newRow("Cp unit") << "Equation4" << QStringLiteral("N/mm2") << QStringLiteral("<i>N</i>/<i>mm</i><sup>2</sup>");
+        QTest::newRow("E unit") << "Equation5" << QStringLiteral("N/mm2") << QStringLiteral("<i>N</i>/<i>mm</i><sup>2</sup>");
     }
     void formulasShowTheirSymbols()
     {
+        using torn::ui::Formula;
+        using torn::ui::Shift;
         QFETCH(QString, name);
         QFETCH(QString, plain);
-        auto *formula = w->findChild<QLabel *>(name);
-        QCOMPARE(formula->textFormat(), Qt::RichText);
-        QTextDocument doc;
-        doc.setHtml(formula->text());
-        QCOMPARE(doc.toPlainText(), plain);
-        QVERIFY(formula->text().contains(name.endsWith('2') || name.endsWith('3') ? "<sub><i>" : "<i>"));
+        QFETCH(QString, setting);
+        auto *formula = w->findChild<Formula *>(name);
+        QVERIFY(formula);
+        QCOMPARE(formula->text(), plain);
+        // How each run is set, written as markup: variables italic, indices lowered or raised.
+        QString set;
+        const QFont &text = Formula::font({QStringLiteral("x")});
+        for (const torn::ui::FormulaPart &part : formula->parts()) {
+            const QFont &f = Formula::font(part);
+            QCOMPARE(f.italic(), part.italic);
+            // Found by its own name in the font database, not through a fallback search.
+            QCOMPARE(QFontInfo(f).family(), f.family());
+            QString run = part.italic ? "<i>" + part.text + "</i>" : part.text;
+            if (part.large) {
+                QVERIFY(f.pointSizeF() > text.pointSizeF());
+                run = "<big>" + run + "</big>";
+            }
+            if (part.shift != Shift::None) {
+                QVERIFY(f.pointSizeF() < text.pointSizeF());
+                run = (part.shift == Shift::Sub ? "<sub>" + run + "</sub>" : "<sup>" + run + "</sup>");
+            }
+            set += run;
+        }
+        QCOMPARE(set, setting);
+    }
+
+    void formulasAreDrawnWhereTheirIndicesGo()
+    {
+        // The subscript reaches below the δ's foot; the superscript above the top of "mm". Columns
+        // count from the first and from the last column with ink.
+        struct Ink {
+            QImage image;
+            int left = -1, right = -1;
+            explicit Ink(QWidget *formula) : image(formula->size(), QImage::Format_ARGB32)
+            {
+                image.fill(Qt::white);
+                formula->render(&image);
+                for (int x = 0; x < image.width(); ++x)
+                    for (int y = 0; y < image.height(); ++y)
+                        if (dark(x, y)) {
+                            left = left < 0 ? x : left;
+                            right = x;
+                        }
+            }
+            bool dark(int x, int y) const { return qGray(image.pixel(x, y)) < 128; }
+            // Top and bottom ink rows between two columns, both included.
+            std::pair<int, int> rows(int from, int to) const
+            {
+                int top = image.height(), bottom = -1;
+                for (int x = std::max(from, 0); x <= std::min(to, image.width() - 1); ++x)
+                    for (int y = 0; y < image.height(); ++y)
+                        if (dark(x, y)) {
+                            top = std::min(top, y);
+                            bottom = std::max(bottom, y);
+                        }
+                return {top, bottom};
+            }
+        };
+        const Ink deflection(w->findChild<QWidget *>("Equation2"));
+        QVERIFY(deflection.left >= 0);
+        const auto delta = deflection.rows(deflection.left, deflection.left + 3);
+        const auto index = deflection.rows(deflection.right - 6, deflection.right);
+        QVERIFY2(index.second > delta.second, qPrintable(QString("%1 %2").arg(index.second).arg(delta.second)));
+        const Ink unit(w->findChild<QWidget *>("Equation4"));
+        QVERIFY(unit.left >= 0);
+        const auto square = unit.rows(unit.right - 1, unit.right);
+        const auto mm = unit.rows(unit.right - 9, unit.right - 5);
+        QVERIFY2(square.first < mm.first, qPrintable(QString("%1 %2").arg(square.first).arg(mm.first)));
+        QVERIFY2(square.second < mm.second, qPrintable(QString("%1 %2").arg(square.second).arg(mm.second)));
+    }
+
+    void formulasAreReadAsStaticText()
+    {
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(w->findChild<QWidget *>("Equation5"));
+        QVERIFY(iface);
+        QCOMPARE(iface->role(), QAccessible::StaticText);
+        QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("N/mm²"));
     }
 
     void coloursAsSeen()
@@ -282,6 +360,30 @@ private slots:
             for (int x = title.left(); x <= title.right(); ++x)
                 white += image.pixelColor(x, y) == torn::ui::kWhite;
         QVERIFY(white > 50);
+    }
+
+    void summaryFieldsAreBoxedInBlack()
+    {
+        // A one-pixel black box on the field's own edges, its white inside and its text within it.
+        QLineEdit *x1 = field("x1");
+        x1->setText(QStringLiteral("88888888"));
+        QImage image(x1->size(), QImage::Format_ARGB32);
+        x1->render(&image);
+        const QRect r = x1->rect();
+        for (QPoint edge : {QPoint(r.center().x(), r.top()), QPoint(r.center().x(), r.bottom()),
+                            QPoint(r.left(), r.center().y()), QPoint(r.right(), r.center().y())})
+            QCOMPARE(image.pixelColor(edge), torn::ui::kBlack);
+        QCOMPARE(image.pixelColor(r.left() + 1, r.top() + 1), torn::ui::kWhite);
+        int ink = 0;
+        for (int y = r.top() + 1; y < r.bottom(); ++y)
+            for (int x = r.left() + 1; x < r.right(); ++x)
+                ink += qGray(image.pixel(x, y)) < 128;
+        QVERIFY(ink > 20);
+        // Input fields have no box.
+        QLineEdit *x14 = field("x14");
+        QImage plain(x14->size(), QImage::Format_ARGB32);
+        x14->render(&plain);
+        QCOMPARE(plain.pixelColor(x14->rect().left(), x14->rect().center().y()), torn::ui::kLightGrey);
     }
 
     void stackingPutsControlsInFrontOfLabels()
