@@ -3,6 +3,7 @@
 
 #include "formula.h"
 #include "messagebox.h"
+#include "ui_fixture.h"
 #include "metrics.h"
 
 #include <QAccessible>
@@ -52,15 +53,12 @@ class GeneralTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<torn::grooving::General> w;
-    QStringList messages;
+    torn::testing::RecordedMessages recorded;
+    QStringList &messages = recorded.texts;
 
-    QLineEdit *field(const char *name) { return w->findChild<QLineEdit *>(QString::fromLatin1(name)); }
+    QLineEdit *field(const char *name) { return torn::testing::fieldOf(w.get(), name); }
 
 private slots:
-    void initTestCase()
-    {
-        torn::ui::setMessageHandler([this](QWidget *, const QString &text) { messages << text; });
-    }
     void init()
     {
         messages.clear();
