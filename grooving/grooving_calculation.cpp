@@ -38,9 +38,9 @@ bool readInputs(InputReader &in)
     else if (in.fields.optionSelected("x26"))
         s.embridament = "doble";
     else
-        return in.refuse(msg::kClamping);
+        return in.refuse(msg::kClamping, "x25");
     if (s.lranura < s.amplada)
-        return in.refuse(msg::kLengthBelowWidth);
+        return in.refuse(msg::kLengthBelowWidth, "x22");
     return in.readRestrictions();
 }
 

@@ -31,8 +31,10 @@ std::string restrictionMessage(std::string_view symbol)
 
 InputReader::InputReader(CalcState &state, FieldsPort &f, MessagePort &m) : s(state), fields(f), messages(m) {}
 
-bool InputReader::refuse(const char *message)
+bool InputReader::refuse(const char *message, std::string_view field)
 {
+    if (!field.empty())
+        messages.messageField(field);
     messages.showMessage(message);
     return false;
 }
@@ -63,17 +65,17 @@ bool InputReader::readMaterial()
 {
     using namespace msg;
     // Hardness and distance feed a power and a division: refuse the values that undefine them.
-    if (!readRequired("x14", kHardness, s.BHN) || (!(s.BHN > 0) && !refuse(kHardness)))
+    if (!readRequired("x14", kHardness, s.BHN) || (!(s.BHN > 0) && !refuse(kHardness, "x14")))
         return false;
     if (!readRequired("x15", kFinishingDeflection, s.fletxa_acabat) || !readRequired("x16", kYoung, s.E) ||
         !readRequired("x17", kRoughness, s.Ra) || !readRequired("x18", kRoughingDeflection, s.fletxa_desbast))
         return false;
-    return readRequired("x19", kRadius, s.L) && (s.L != 0 || refuse(kRadius));
+    return readRequired("x19", kRadius, s.L) && (s.L != 0 || refuse(kRadius, "x19"));
 }
 
 bool InputReader::readCuttingForce(std::string_view field, const char *message)
 {
-    return readRequired(field, message, s.Cp) && (s.Cp != 0 || refuse(message));
+    return readRequired(field, message, s.Cp) && (s.Cp != 0 || refuse(message, field));
 }
 
 bool InputReader::readRequired(std::string_view field, const char *message, double &out)
@@ -81,7 +83,7 @@ bool InputReader::readRequired(std::string_view field, const char *message, doub
     const std::string text = fields.fieldText(field);
     const Entry e = entryRule(text, EntryMode::Required);
     if (e.kind != Entry::Accepted)
-        return refuse(message);
+        return refuse(message, field);
     // The rule's scratch positions, as the 16-bit values they are.
     auto p1 = text.find('.');
     s.punt1 = static_cast<std::int16_t>(p1 == std::string::npos ? 0 : p1 + 1);
@@ -97,7 +99,7 @@ bool InputReader::readWritten(std::string_view field, const char *message, doubl
 {
     auto value = R(fields.fieldText(field));
     if (!value)
-        return refuse(message);
+        return refuse(message, field);
     out = *value;
     return true;
 }
@@ -128,6 +130,7 @@ bool InputReader::readRestrictions()
         auto value = R(text);
         if (!value) {
             // Only the dialogs write here; a text they could not have written is named like theirs.
+            messages.messageField(r.field);
             messages.showMessage(restrictionMessage(r.symbol));
             return false;
         }

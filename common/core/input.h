@@ -41,7 +41,8 @@ public:
     bool readRestrictions();
     // A field written by a dialog (inertia, thickness): present and a number, read without the point rule.
     bool readWritten(std::string_view field, const char *message, double &out);
-    bool refuse(const char *message);
+    // Shows the message, naming the field it is about where there is one.
+    bool refuse(const char *message, std::string_view field = {});
 
     CalcState &s;
     FieldsPort &fields;

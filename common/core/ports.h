@@ -19,6 +19,8 @@ class MessagePort {
 public:
     virtual ~MessagePort() = default;
     virtual void showMessage(const std::string &text) = 0;
+    // The main-screen field the next message is about ("x14"), when there is one; windows ignore it.
+    virtual void messageField(std::string_view /*field*/) {}
 };
 
 enum class Screen { rescil1, rescil2, rescil41, rescil3, Formres1 };
@@ -37,6 +39,13 @@ public:
     // The exact value behind a number caption, just before it is rounded for display;
     // for checks of the plan's own arithmetic. Windows ignore it.
     virtual void writeValue(Screen, std::string_view /*control*/, double /*value*/) {}
+    // What set the value just written to `control`, in one short Catalan phrase ("avmax (màquina)").
+    virtual void writeReason(Screen, std::string_view /*control*/, const std::string & /*why*/) {}
+    // A global bound of this calculation (aamax, aamin, famax, famin, asmax, fsmax, Facabat_max,
+    // Fdesbast_max), its value and where it came from. A later call for the same name replaces it.
+    virtual void recordBound(std::string_view /*name*/, double /*value*/, const std::string & /*source*/) {}
+    // For a diagnostic: one bound that conflicts, with its value and source, and by how much.
+    virtual void recordConflict(const std::string & /*phrase*/) {}
 };
 
 } // namespace torn

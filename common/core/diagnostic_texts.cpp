@@ -1,6 +1,6 @@
 #include "diagnostic_texts.h"
 
-namespace torn::ui {
+namespace torn {
 
 // Each line keeps its trailing spaces (a comment counts them where there are more than one) and
 // ends in CR LF, the last one included.
@@ -108,4 +108,4 @@ const char *diagnosticText(std::string_view name)
     return nullptr;
 }
 
-} // namespace torn::ui
+} // namespace torn

@@ -2,7 +2,7 @@
 // The seven fixed texts of the error-management screen Formres1, identical in both programs.
 #include <string_view>
 
-namespace torn::ui {
+namespace torn {
 
 extern const char *const kQ1a; // q1a
 extern const char *const kQ1b; // q1b
@@ -18,4 +18,4 @@ inline constexpr const char *kDiagnosticNames[] = {"q1a", "q1b", "q1c", "Q1d", "
 // The UTF-8 text of a diagnostic control by its name; nullptr for any other name.
 const char *diagnosticText(std::string_view name);
 
-} // namespace torn::ui
+} // namespace torn

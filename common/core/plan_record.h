@@ -1,0 +1,100 @@
+#pragma once
+// What one CÀLCUL showed, as a plain record: the screen, the captions a person reads on it, what set
+// each value, the global bounds and their sources, or the message. Filled through the very ports the
+// windows implement, so the command line, the plan sheet and the tests read what the windows show.
+#include "ports.h"
+#include "variant.h"
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace torn {
+
+enum class Outcome { plan, diagnostic, message, error };
+
+const char *outcomeName(Outcome outcome); // "plan", "diagnostic", "message", "error"
+
+struct CaptionRecord {
+    std::string control;         // "rescil3pas1", "rescil3num", "Label8", "textq1c"
+    std::string text;            // the caption exactly as the screen shows it
+    std::optional<double> value; // the exact value behind a number caption
+    std::string why;             // what set the value; empty for captions that are no value
+};
+
+struct BoundRecord {
+    std::string name; // "aamax"
+    double value;
+    std::string source;
+};
+
+struct PlanRecord {
+    Outcome outcome = Outcome::error;
+    std::optional<Screen> screen;        // the screen shown, if any
+    std::vector<CaptionRecord> captions; // the shown screen's dynamic labels visible at the end, in writing order
+    std::vector<BoundRecord> bounds;     // in the order first recorded
+    std::vector<std::string> conflicts;  // a diagnostic's conflicting bounds
+    std::string diagnostic;              // "q1a" … "q1g" on Formres1
+    std::string message;                 // the message box's text; for an error, what is wrong with the job
+    std::string field;                   // the field the message is about, if any
+
+    const CaptionRecord *caption(std::string_view control) const;
+    const BoundRecord *bound(std::string_view name) const;
+};
+
+// One row of the plan's table, in the order the result screen lists them.
+struct PassRow {
+    std::string kind;  // "entrada", "primeres", "avantpenultima", "penultima", "acabat"
+    std::string label; // as the screen names the row: "Entrada d'eina", "primeres passades", …
+    int count = 1;     // passes of this kind
+    const CaptionRecord *depth = nullptr; // into the record the rows were taken from
+    const CaptionRecord *feed = nullptr;
+};
+
+// The rows of a plan; empty for any other outcome. The rows point into `record`.
+std::vector<PassRow> passRows(const PlanRecord &record, const Variant &variant);
+
+// A ScreensPort and MessagePort that draws nothing and remembers what a person would see.
+// One collector serves one calculation, as on a fresh start-up state.
+class PlanCollector : public ScreensPort, public MessagePort {
+public:
+    void writeCaption(Screen screen, std::string_view control, const std::string &text) override;
+    void setControlVisible(Screen screen, std::string_view control, bool visible) override;
+    void moveControl(Screen, std::string_view, int, int) override {}
+    void setControlLeft(Screen, std::string_view, int) override {}
+    void showScreen(Screen screen) override;
+    void writeValue(Screen screen, std::string_view control, double value) override;
+    void writeReason(Screen screen, std::string_view control, const std::string &why) override;
+    void recordBound(std::string_view name, double value, const std::string &source) override;
+    void recordConflict(const std::string &phrase) override;
+
+    void showMessage(const std::string &text) override;
+    void messageField(std::string_view field) override;
+
+    // The record of everything collected so far.
+    PlanRecord record() const;
+
+private:
+    struct Control {
+        std::string text;
+        bool written = false;
+        bool visible = true; // a fresh screen shows its dynamic labels until told otherwise
+        std::optional<double> value;
+        std::string why;
+        int order = 0;
+    };
+    Control &at(Screen screen, std::string_view control);
+
+    std::map<std::pair<Screen, std::string>, Control> m_controls;
+    int m_next = 0;
+    std::optional<Screen> m_shown;
+    std::vector<BoundRecord> m_bounds;
+    std::vector<std::string> m_conflicts;
+    std::optional<std::string> m_message;
+    std::string m_pendingField, m_field;
+};
+
+} // namespace torn

@@ -1,0 +1,44 @@
+#pragma once
+// Job files: everything a person typed for one calculation, as one UTF-8 JSON object (version 1).
+// A file is read whole, checked whole, and only then handed out, so a bad file changes nothing.
+// QtCore only: no widget is created here.
+#include "program.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <map>
+#include <optional>
+
+namespace torn::jobs {
+
+inline constexpr int kVersion = 1;
+inline constexpr qint64 kMaxFileSize = 1024 * 1024;
+
+struct Job {
+    QString program;                  // "sulcam" / "planor"
+    std::map<QString, QString> fields; // only the fields the file holds, "x1" …
+    std::optional<QString> clamping;  // sulcam: "simple" / "doble"; absent: the start-up choice
+    // The dialogs' own fields, by dialog objectName ("Tecnologiques", "Maquina", "Eina", "Altres",
+    // "Inercia", "Gruix1", "Gruix2") and field name ("Text1" …, and "option" for "Inercia": "Option1" …).
+    std::map<QString, std::map<QString, QString>> dialogs;
+};
+
+struct ReadResult {
+    std::optional<Job> job;
+    QString error; // what is wrong, in Catalan, when there is no job
+};
+
+// Checks every key and type against the program; the error names what is wrong (not the file).
+ReadResult readJob(const QByteArray &bytes, const ProgramInfo &program);
+// Reads a file of at most kMaxFileSize bytes; the error names the file and what is wrong.
+ReadResult readJobFile(const QString &path, const ProgramInfo &program);
+
+QByteArray writeJob(const Job &job);
+// Atomic: the file that was there stays whole unless the new one is complete.
+bool saveJobFile(const QString &path, const Job &job, QString *error);
+
+// The texts the core reads, the job's fields over the start-up texts.
+JobTexts toTexts(const Job &job);
+
+} // namespace torn::jobs

@@ -1,0 +1,36 @@
+#pragma once
+// The plan sheet: one A4 page with the job's inputs, the global bounds and their sources, the plan
+// and what set each number, and a drawing of the passes. One piece of code renders it as text (the
+// clipboard and the command line), as a tab-separated table (spreadsheets) and on a QPainter
+// (printing and PDF). No widget is created here.
+#include "plan_record.h"
+#include "program.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <vector>
+
+class QPainter;
+class QPagedPaintDevice;
+
+namespace torn::sheet {
+
+struct SheetJob {
+    const ProgramInfo *program = nullptr;
+    QString jobName;   // the job's file name, "-:N" for a line of standard input, empty when none
+    JobTexts texts;    // the texts the calculation read (fields left out: start-up texts)
+    PlanRecord record; // what the calculation showed
+    QDateTime when;    // date and time of the sheet
+    QString version;   // the program's version
+};
+
+QString sheetText(const SheetJob &job);  // plain text, the same on the clipboard and the command line
+QString sheetTable(const SheetJob &job); // the plan table, tab-separated, with a header row
+
+// Paints one sheet on the device's current page (A4 portrait).
+void paintSheet(QPainter &painter, QPagedPaintDevice &device, const SheetJob &job);
+// One page per job; needs a QGuiApplication (the offscreen platform serves without a display).
+bool writeSheetsPdf(const QString &path, const std::vector<SheetJob> &jobs, QString *error);
+
+} // namespace torn::sheet
