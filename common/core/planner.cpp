@@ -3,6 +3,7 @@
 #include "allowance.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 
@@ -72,6 +73,96 @@ std::int16_t countFrom(double quotient)
     return static_cast<std::int16_t>(k);
 }
 
+// The phrases that say what set a value. Each situation has one phrase, wherever it occurs.
+namespace reason {
+const char *const kToolWidth = "amplada de l'eina";
+const char *const kThickness = "gruix a mecanitzar";
+const char *const kRoughness = "rugositat Ra";
+const char *const kRoughnessHardness = "rugositat Ra i duresa BHN";
+const char *const kFinishingForce = "força admissible d'acabat";
+const char *const kRoughingForce = "força admissible de desbast";
+const char *const kRest = "resta de la profunditat";
+const char *const kEvenRest = "resta de la profunditat en parts iguals";
+const char *const kRedistributed = "redistribuïda per respectar aamin";
+const char *const kRoughingFeed = "força de desbast (adesb a famax)";
+const char *const kCountAdesb = "passades d'adesb que hi caben";
+const char *const kCountAamax = "passades d'aamax que hi caben";
+const char *const kCountNprim = "passades de fins a 1,33·adesb";
+const char *const kSmallMargin = "marge sota 0,08 mm";
+const char *const kNoCell = "cap cel·la de la taula";
+} // namespace reason
+
+// A number of a phrase: six significant digits are enough to tell bounds apart, in the notation of the fields.
+std::string num(double x)
+{
+    if (!std::isfinite(x))
+        return W(x);
+    char buf[64];
+    auto end = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::general, 6).ptr;
+    double rounded = x;
+    std::from_chars(buf, end, rounded);
+    return W(rounded);
+}
+
+// A table depth or feed, held in single precision, as the table's decimal.
+std::string tableNum(float x) { return num(static_cast<double>(x)); }
+
+std::string tableCell(int row, int col)
+{
+    return "taula (fila " + tableNum(kAllowance[row][0]) + " mm, columna " + tableNum(kAllowance[0][col]) + " mm/rev)";
+}
+
+// The reading's default for an empty restriction field, and the no-bound value a restriction
+// dialog writes for a field left empty.
+constexpr double kEmptyUpper = 1000000, kEmptyLower = 0.000001;
+constexpr double kNoUpper = 100000, kNoLower = 1E-10;
+
+struct Restriction {
+    double CalcState::*value;
+    const char *symbol;
+    const char *group;
+};
+
+constexpr Restriction kAtmax{&CalcState::atmax, "atmax", "tecnològiques"};
+constexpr Restriction kAtmin{&CalcState::atmin, "atmin", "tecnològiques"};
+constexpr Restriction kFtmax{&CalcState::ftmax, "ftmax", "tecnològiques"};
+constexpr Restriction kFtmin{&CalcState::ftmin, "ftmin", "tecnològiques"};
+constexpr Restriction kAvmax{&CalcState::avmax, "avmax", "màquina"};
+constexpr Restriction kAvmin{&CalcState::avmin, "avmin", "màquina"};
+constexpr Restriction kFvmin{&CalcState::fvmin, "fvmin", "màquina"};
+constexpr Restriction kAkmax{&CalcState::akmax, "akmax", "eina"};
+constexpr Restriction kFkmax{&CalcState::fkmax, "fkmax", "eina"};
+constexpr Restriction kAumax{&CalcState::aumax, "aumax", "altres"};
+constexpr Restriction kFumax{&CalcState::fumax, "fumax", "altres"};
+
+// "avmax (màquina)", saying so when the value is the reading's default or a dialog's no-bound value.
+std::string restrictionPhrase(const Restriction &r, double value, bool upper)
+{
+    std::string phrase = std::string(r.symbol) + " (" + r.group + ")";
+    if (value == (upper ? kEmptyUpper : kEmptyLower))
+        phrase += " buida, per defecte " + W(value);
+    else if (value == (upper ? kNoUpper : kNoLower))
+        phrase += " sense cota, " + W(value);
+    return phrase;
+}
+
+// The running minimum (upper bounds) or maximum (lower bounds) in the given order; on a tie the
+// first restriction keeps the bound, as the comparisons are strict.
+double tightest(const CalcState &s, std::initializer_list<Restriction> group, bool upper, std::string &why)
+{
+    const Restriction *won = group.begin();
+    double bound = s.*(won->value);
+    for (const Restriction &r : group) {
+        const double x = s.*(r.value);
+        if (upper ? x < bound : x > bound) {
+            bound = x;
+            won = &r;
+        }
+    }
+    why = restrictionPhrase(*won, bound, upper);
+    return bound;
+}
+
 int rowFor(double value)
 {
     if (value > 11)
@@ -125,16 +216,47 @@ Planner::Planner(CalcState &state, const Variant &variant, ScreensPort &screensP
 
 double Planner::P() const { return v.depthIsThickness ? s.gruix : s.pranura; }
 
-void Planner::write(Screen screen, const char *control, double value, Pattern pattern)
+void Planner::write(Screen screen, const char *control, double value, const std::string &why, Pattern pattern)
 {
     finite(value, impossible::kRange);
     screens.writeValue(screen, control, value);
     screens.writeCaption(screen, control, format(value, pattern));
+    screens.writeReason(screen, control, why);
 }
 
-void Planner::writeCount(Screen screen, int n)
+void Planner::writeCount(Screen screen, int n, const std::string &why)
 {
-    screens.writeCaption(screen, screen == Screen::rescil3 ? "rescil3num" : "rescil41num", formatCount(n));
+    const char *control = screen == Screen::rescil3 ? "rescil3num" : "rescil41num";
+    screens.writeCaption(screen, control, formatCount(n));
+    screens.writeReason(screen, control, why);
+}
+
+void Planner::note(const char *name, double value, std::string &source, std::string phrase)
+{
+    source = std::move(phrase);
+    screens.recordBound(name, value, source);
+}
+
+void Planner::conflict(const Term &low, const Term &high)
+{
+    auto side = [](const Term &t) {
+        return t.name + " " + num(t.value) + (t.source.empty() ? std::string() : " [" + t.source + "]");
+    };
+    const char *relation = low.value > high.value ? " > " : low.value == high.value ? " = " : low.value < high.value ? " < " : " i ";
+    screens.recordConflict(side(low) + relation + side(high) + ", diferència " + num(std::fabs(low.value - high.value)));
+}
+
+Planner::Term Planner::depthToMachine() const
+{
+    return {v.depthIsThickness ? "gruix a mecanitzar" : "profunditat de ranura", P(), ""};
+}
+
+std::string Planner::deflection(const char *which) const
+{
+    std::string phrase = std::string("deflexió ") + which;
+    if (v.hasClampingChoice)
+        phrase += s.embridament == "simple" ? ", embridament simple" : ", embridament doble";
+    return phrase;
 }
 
 void Planner::applyFirstPassesCaption(Screen screen, int n)
@@ -167,7 +289,10 @@ void Planner::showDiagnostic(Diagnostic d, int left, int top)
 
 void Planner::showQ1c()
 {
-    screens.writeCaption(Screen::Formres1, "textq1c", format(s.asmax, Pattern::Fixed3));
+    // Several passes need twice aamin; one pass cannot go deeper than asmax.
+    conflict(bound("2·aamin", 2 * s.aamin, why.aamin), depthToMachine());
+    conflict(depthToMachine(), bound("asmax", s.asmax, why.asmax));
+    write(Screen::Formres1, "textq1c", s.asmax, why.asmax, Pattern::Fixed3);
     screens.moveControl(Screen::Formres1, "q1c", 2205, 1680);
     screens.moveControl(Screen::Formres1, "textq1c", 5355, 5040);
     screens.moveControl(Screen::Formres1, "label1q1c", 6825, 5040);
@@ -198,48 +323,65 @@ double Planner::admissibleForce(double delta)
 
 void Planner::limits()
 {
-    s.aamax = s.atmax;
-    if (s.avmax < s.aamax) s.aamax = s.avmax;
-    if (s.akmax < s.aamax) s.aamax = s.akmax;
-    if (s.aumax < s.aamax) s.aamax = s.aumax;
-    s.aamin = s.atmin;
-    if (s.avmin > s.aamin) s.aamin = s.avmin;
-    s.famax = s.ftmax;
-    if (s.fkmax < s.famax) s.famax = s.fkmax;
-    if (s.fumax < s.famax) s.famax = s.fumax;
-    s.famin = s.ftmin;
-    if (s.fvmin > s.famin) s.famin = s.fvmin;
+    std::string won;
+    s.aamax = tightest(s, {kAtmax, kAvmax, kAkmax, kAumax}, true, won);
+    note("aamax", s.aamax, why.aamax, won);
+    s.aamin = tightest(s, {kAtmin, kAvmin}, false, won);
+    note("aamin", s.aamin, why.aamin, won);
+    s.famax = tightest(s, {kFtmax, kFkmax, kFumax}, true, won);
+    note("famax", s.famax, why.famax, won);
+    s.famin = tightest(s, {kFtmin, kFvmin}, false, won);
+    note("famin", s.famin, why.famin, won);
 
     if (v.hasSingleEntryShortcut && s.lranura == s.amplada) {
         pas10();
         return;
     }
     if (P() < s.aamin) {
+        conflict(bound("aamin", s.aamin, why.aamin), depthToMachine());
         showDiagnostic(Diagnostic::Q1d, 2730, 2835);
         return;
     }
     s.asmax = finite(32 * s.Ra / std::pow(s.BHN, 0.8), impossible::kRange);
+    note("asmax", s.asmax, why.asmax, reason::kRoughnessHardness);
     s.fsmax = s.Ra <= 3.2 ? 0.1 * s.Ra : 0.18 * std::pow(s.Ra, 0.5);
+    note("fsmax", s.fsmax, why.fsmax, reason::kRoughness);
     if (!(s.famin < s.fsmax && s.fsmax < s.famax && s.aamin < s.asmax && s.asmax < s.aamax)) {
+        const Term famin = bound("famin", s.famin, why.famin), fsmax = bound("fsmax", s.fsmax, why.fsmax),
+                   famax = bound("famax", s.famax, why.famax), aamin = bound("aamin", s.aamin, why.aamin),
+                   asmax = bound("asmax", s.asmax, why.asmax), aamax = bound("aamax", s.aamax, why.aamax);
+        if (!(s.famin < s.fsmax)) conflict(famin, fsmax);
+        if (!(s.fsmax < s.famax)) conflict(fsmax, famax);
+        if (!(s.aamin < s.asmax)) conflict(aamin, asmax);
+        if (!(s.asmax < s.aamax)) conflict(asmax, aamax);
         showDiagnostic(Diagnostic::q1a, 2205, 3150);
         return;
     }
     s.Facabat_max = admissibleForce(s.fletxa_acabat);
+    note("Facabat_max", s.Facabat_max, why.Facabat_max, deflection("d'acabat"));
     s.Facabat = finite(s.Cp * s.asmax * fpow(s.fsmax, 0.75, impossible::kFinishingFeed), impossible::kRange);
-    if (!(s.Facabat < s.Facabat_max))
+    if (!(s.Facabat < s.Facabat_max)) {
         s.fsmax = fpow(divide(s.Facabat_max, s.asmax * s.Cp, impossible::kForce), kInvExp, impossible::kForce);
+        note("fsmax", s.fsmax, why.fsmax, reason::kFinishingForce);
+    }
     if (s.fsmax < s.famin) {
+        conflict(bound("famin", s.famin, why.famin), bound("fsmax", s.fsmax, why.fsmax));
         showDiagnostic(Diagnostic::q1b, 1943, 2115);
         return;
     }
     s.Fdesbast_max = admissibleForce(s.fletxa_desbast);
+    note("Fdesbast_max", s.Fdesbast_max, why.Fdesbast_max, deflection("de desbast"));
     s.adesb = divide(s.Fdesbast_max, s.Cp * fpow(s.famax, 0.75, impossible::kFeed), impossible::kFeed);
+    note("adesb", s.adesb, why.adesb, reason::kRoughingForce);
     if (s.adesb < s.aamin) {
+        conflict(bound("aamin", s.aamin, why.aamin), bound("adesb", s.adesb, why.adesb));
         showDiagnostic(Diagnostic::q1g, 2205, 2100);
         return;
     }
-    if (s.adesb > s.aamax)
+    if (s.adesb > s.aamax) {
         s.adesb = s.aamax;
+        note("adesb", s.adesb, why.adesb, why.aamax);
+    }
     s.pas = 1;
     pas2();
 }
@@ -338,11 +480,12 @@ void Planner::pas10()
 {
     if (v.pas10ShowsToolEntry) {
         s.fsmax = s.Ra <= 3.2 ? 0.1 * s.Ra : 0.18 * std::pow(s.Ra, 0.5);
-        write(Screen::rescil1, "rescil1pas", s.amplada, Pattern::Fixed2Opt3);
-        write(Screen::rescil1, "rescil1ava", s.fsmax, Pattern::Fixed5Opt6);
+        note("fsmax", s.fsmax, why.fsmax, reason::kRoughness);
+        write(Screen::rescil1, "rescil1pas", s.amplada, reason::kToolWidth, Pattern::Fixed2Opt3);
+        write(Screen::rescil1, "rescil1ava", s.fsmax, why.fsmax, Pattern::Fixed5Opt6);
     } else {
-        write(Screen::rescil1, "rescil1pas", s.gruix);
-        write(Screen::rescil1, "rescil1ava", s.fsmax);
+        write(Screen::rescil1, "rescil1pas", s.gruix, reason::kThickness);
+        write(Screen::rescil1, "rescil1ava", s.fsmax, why.fsmax);
     }
     screens.showScreen(Screen::rescil1);
 }
@@ -354,33 +497,37 @@ void Planner::pas12()
     const int n = k - 1;
     double a1 = s.adesb;
     double A = p - n * s.adesb - s.asmax - s.apen;
+    std::string a1Why = why.adesb, AWhy = reason::kRest;
     screens.setControlVisible(Screen::rescil3, "rescil3pas1", true);
     screens.setControlVisible(Screen::rescil3, "rescil3ava1", true);
     if (n == 0) {
         screens.setControlVisible(Screen::rescil3, "rescil3pas1", false);
         screens.setControlVisible(Screen::rescil3, "rescil3ava1", false);
         if (A < s.aamin) {
+            conflict(bound("aamin", s.aamin, why.aamin), {"avantpenúltima passada", A, AWhy});
             showDiagnostic(Diagnostic::q1f, 2205, 2100);
             return;
         }
     } else if (n >= 1 && A < s.aamin) {
         a1 = (n * s.adesb - (s.aamin - A)) / n;
         A = s.aamin;
+        a1Why = reason::kRedistributed;
+        AWhy = why.aamin;
     }
-    writeCount(Screen::rescil3, n);
+    writeCount(Screen::rescil3, n, reason::kCountAdesb);
     if (n == 0) {
         pas13();
         return;
     }
     applyFirstPassesCaption(Screen::rescil3, n);
     if (v.hasToolEntryRow)
-        write(Screen::rescil3, "rescil3pas0", s.amplada);
-    write(Screen::rescil3, "rescil3pas1", a1);
-    write(Screen::rescil3, "rescil3pas2", A);
+        write(Screen::rescil3, "rescil3pas0", s.amplada, reason::kToolWidth);
+    write(Screen::rescil3, "rescil3pas1", a1, a1Why);
+    write(Screen::rescil3, "rescil3pas2", A, AWhy);
     if (v.hasToolEntryRow)
-        write(Screen::rescil3, "rescil3ava0", s.fsmax);
-    write(Screen::rescil3, "rescil3ava1", s.famax);
-    write(Screen::rescil3, "rescil3ava2", s.famax);
+        write(Screen::rescil3, "rescil3ava0", s.fsmax, why.fsmax);
+    write(Screen::rescil3, "rescil3ava1", s.famax, why.famax);
+    write(Screen::rescil3, "rescil3ava2", s.famax, why.famax);
     s.pas = 12;
     firstPassesDepth = n * a1 + A;
     s.resta = p - (n * a1 + A) - s.asmax;
@@ -392,16 +539,19 @@ void Planner::pas13()
     const double p = P();
     if (s.aprim < s.aamax) {
         double fprim = fpow(divide(s.adesb, s.aprim, impossible::kPassDepth), kInvExp, impossible::kPassDepth) * s.famax;
-        if (fprim >= s.famax)
+        std::string fprimWhy = reason::kRoughingFeed;
+        if (fprim >= s.famax) {
             fprim = s.famax;
-        writeCount(Screen::rescil41, s.nprim);
+            fprimWhy = why.famax;
+        }
+        writeCount(Screen::rescil41, s.nprim, reason::kCountNprim);
         applyFirstPassesCaption(Screen::rescil41, s.nprim);
         if (v.hasToolEntryRow)
-            write(Screen::rescil41, "rescil41pas0", s.amplada);
-        write(Screen::rescil41, "rescil41pas1", s.aprim);
-        write(Screen::rescil41, "rescil41ava1", fprim);
+            write(Screen::rescil41, "rescil41pas0", s.amplada, reason::kToolWidth);
+        write(Screen::rescil41, "rescil41pas1", s.aprim, reason::kEvenRest);
+        write(Screen::rescil41, "rescil41ava1", fprim, fprimWhy);
         if (v.hasToolEntryRow)
-            write(Screen::rescil41, "rescil41ava0", s.fsmax);
+            write(Screen::rescil41, "rescil41ava0", s.fsmax, why.fsmax);
         s.pas = 13;
         firstPassesDepth = s.nprim * s.aprim;
         s.resta = p - s.nprim * s.aprim - s.asmax;
@@ -414,33 +564,42 @@ void Planner::pas13()
     const int n = k - 1;
     double a1 = s.aamax;
     double A = p - n * s.aamax - s.asmax - s.apen;
+    std::string a1Why = why.aamax, AWhy = reason::kRest;
     if (A < s.aamin) {
         // With no first pass there is nothing to take the shortfall from: as in pas12.
         if (n == 0) {
+            conflict(bound("aamin", s.aamin, why.aamin), {"avantpenúltima passada", A, AWhy});
             showDiagnostic(Diagnostic::q1f, 2205, 2100);
             return;
         }
         a1 = (n * s.aamax - (s.aamin - A)) / n;
         A = s.aamin;
+        a1Why = reason::kRedistributed;
+        AWhy = why.aamin;
     }
     double f1 = fpow(divide(s.adesb, a1, impossible::kPassDepth), kInvExp, impossible::kPassDepth) * s.famax;
     double f2 = fpow(divide(s.adesb, A, impossible::kPassDepth), kInvExp, impossible::kPassDepth) * s.famax;
-    if (f1 >= s.famax)
+    std::string f1Why = reason::kRoughingFeed, f2Why = reason::kRoughingFeed;
+    if (f1 >= s.famax) {
         f1 = s.famax;
-    if (f2 >= s.famax)
+        f1Why = why.famax;
+    }
+    if (f2 >= s.famax) {
         f2 = s.famax;
+        f2Why = why.famax;
+    }
     screens.setControlVisible(Screen::rescil3, "rescil3pas1", true);
     screens.setControlVisible(Screen::rescil3, "rescil3ava1", true);
-    writeCount(Screen::rescil3, n);
+    writeCount(Screen::rescil3, n, reason::kCountAamax);
     applyFirstPassesCaption(Screen::rescil3, n);
     if (v.hasToolEntryRow)
-        write(Screen::rescil3, "rescil3pas0", s.amplada);
-    write(Screen::rescil3, "rescil3pas1", a1);
-    write(Screen::rescil3, "rescil3pas2", A);
+        write(Screen::rescil3, "rescil3pas0", s.amplada, reason::kToolWidth);
+    write(Screen::rescil3, "rescil3pas1", a1, a1Why);
+    write(Screen::rescil3, "rescil3pas2", A, AWhy);
     if (v.hasToolEntryRow)
-        write(Screen::rescil3, "rescil3ava0", s.fsmax);
-    write(Screen::rescil3, "rescil3ava1", f1);
-    write(Screen::rescil3, "rescil3ava2", f2);
+        write(Screen::rescil3, "rescil3ava0", s.fsmax, why.fsmax);
+    write(Screen::rescil3, "rescil3ava1", f1, f1Why);
+    write(Screen::rescil3, "rescil3ava2", f2, f2Why);
     s.pas = 13;
     firstPassesDepth = n * a1 + A;
     s.resta = p - (n * a1 + A) - s.asmax;
@@ -451,40 +610,64 @@ void Planner::pas11()
 {
     const double p = P();
     double X = 0, Y = 0, fpen = 0, Fpen = 0;
+    // When no cell qualifies, the allowance stays that of an earlier run and the feed stays 0.
+    std::string allowanceWhy = std::string(reason::kNoCell) + ": sobreespessor anterior",
+                fpenWhy = std::string(reason::kNoCell) + ": avanç 0";
     int row = rowFor(s.resta);
     if (s.marge < 0.08) {
         s.ataula = 0.08;
         fpen = 0.1;
+        allowanceWhy = std::string(reason::kSmallMargin) + ": 0,08 mm";
+        fpenWhy = std::string(reason::kSmallMargin) + ": 0,1 mm/rev";
     } else if (int col = columnFor(row, s.marge)) {
         s.ataula = kAllowance[row][col];
         fpen = kAllowance[0][col];
+        allowanceWhy = fpenWhy = tableCell(row, col);
     }
     X = s.ataula + s.aamin;
     Y = s.pas == 6 ? p - X : s.resta + s.marge - s.ataula;
+    std::string XWhy = allowanceWhy + " + aamin", YWhy = reason::kRest;
     if (Y < s.aamin) {
         X = X + Y - s.aamin;
         s.marge = X - s.aamin;
         Y = s.aamin;
+        XWhy = reason::kRest;
+        YWhy = why.aamin;
         row = rowFor(Y);
-        if (s.marge < 0.08)
+        if (s.marge < 0.08) {
             fpen = 0.1;
-        else if (int col = columnFor(row, s.marge))
+            fpenWhy = std::string(reason::kSmallMargin) + ": 0,1 mm/rev";
+        } else if (int col = columnFor(row, s.marge)) {
             fpen = kAllowance[0][col];
+            fpenWhy = tableCell(row, col);
+        }
     }
     if (X < s.aamin) {
+        conflict(bound("aamin", s.aamin, why.aamin), {"passada d'acabat", X, XWhy});
         showDiagnostic(Diagnostic::q1e, 2205, 2100);
         return;
     }
     s.Fdesbast_max = admissibleForce(s.fletxa_desbast);
+    note("Fdesbast_max", s.Fdesbast_max, why.Fdesbast_max, deflection("de desbast"));
     Fpen = s.Cp * Y * std::pow(fpen, 0.75);
-    if (Fpen > s.Fdesbast_max)
+    if (Fpen > s.Fdesbast_max) {
         fpen = fpow(divide(s.Fdesbast_max, Y * s.Cp, impossible::kPassDepth), kInvExp, impossible::kForce);
+        fpenWhy = reason::kRoughingForce;
+    }
     double feed;
+    std::string feedWhy;
     if (s.famin < fpen && fpen < s.famax) {
         feed = fpen;
+        feedWhy = fpenWhy;
     } else if (fpen > s.famax) {
         feed = s.famax;
+        feedWhy = why.famax;
     } else {
+        const Term penultimate{"avanç de la penúltima passada", fpen, fpenWhy};
+        if (!(s.famin < fpen))
+            conflict(bound("famin", s.famin, why.famin), penultimate);
+        else
+            conflict(penultimate, bound("famax", s.famax, why.famax));
         showDiagnostic(Diagnostic::q1b, 1943, 2715);
         return;
     }
@@ -494,28 +677,28 @@ void Planner::pas11()
         throw CalculationImpossible(impossible::kRange);
     const bool tool = v.hasToolEntryRow;
     if (s.pas == 12 || (s.pas == 13 && s.aprim >= s.aamax)) {
-        if (tool) write(Screen::rescil3, "rescil3pas0", s.amplada);
-        write(Screen::rescil3, "rescil3pas3", Y);
-        write(Screen::rescil3, "rescil3pas4", X);
-        if (tool) write(Screen::rescil3, "rescil3ava0", s.fsmax);
-        write(Screen::rescil3, "rescil3ava3", feed);
-        write(Screen::rescil3, "rescil3ava4", s.fsmax);
+        if (tool) write(Screen::rescil3, "rescil3pas0", s.amplada, reason::kToolWidth);
+        write(Screen::rescil3, "rescil3pas3", Y, YWhy);
+        write(Screen::rescil3, "rescil3pas4", X, XWhy);
+        if (tool) write(Screen::rescil3, "rescil3ava0", s.fsmax, why.fsmax);
+        write(Screen::rescil3, "rescil3ava3", feed, feedWhy);
+        write(Screen::rescil3, "rescil3ava4", s.fsmax, why.fsmax);
         screens.showScreen(Screen::rescil3);
     } else if (s.pas == 13) {
-        if (tool) write(Screen::rescil41, "rescil41pas0", s.amplada);
-        write(Screen::rescil41, "rescil41pas2", Y);
-        write(Screen::rescil41, "rescil41pas3", X);
-        if (tool) write(Screen::rescil41, "rescil41ava0", s.fsmax);
-        write(Screen::rescil41, "rescil41ava2", feed);
-        write(Screen::rescil41, "rescil41ava3", s.fsmax);
+        if (tool) write(Screen::rescil41, "rescil41pas0", s.amplada, reason::kToolWidth);
+        write(Screen::rescil41, "rescil41pas2", Y, YWhy);
+        write(Screen::rescil41, "rescil41pas3", X, XWhy);
+        if (tool) write(Screen::rescil41, "rescil41ava0", s.fsmax, why.fsmax);
+        write(Screen::rescil41, "rescil41ava2", feed, feedWhy);
+        write(Screen::rescil41, "rescil41ava3", s.fsmax, why.fsmax);
         screens.showScreen(Screen::rescil41);
     } else {
-        if (tool) write(Screen::rescil2, "rescil2pas0", s.amplada);
-        write(Screen::rescil2, "rescil2pas1", Y);
-        write(Screen::rescil2, "rescil2pas2", X);
-        if (tool) write(Screen::rescil2, "rescil2ava0", s.fsmax);
-        write(Screen::rescil2, "rescil2ava1", feed);
-        write(Screen::rescil2, "rescil2ava2", s.fsmax);
+        if (tool) write(Screen::rescil2, "rescil2pas0", s.amplada, reason::kToolWidth);
+        write(Screen::rescil2, "rescil2pas1", Y, YWhy);
+        write(Screen::rescil2, "rescil2pas2", X, XWhy);
+        if (tool) write(Screen::rescil2, "rescil2ava0", s.fsmax, why.fsmax);
+        write(Screen::rescil2, "rescil2ava1", feed, feedWhy);
+        write(Screen::rescil2, "rescil2ava2", s.fsmax, why.fsmax);
         screens.showScreen(Screen::rescil2);
     }
 }

@@ -47,15 +47,38 @@ public:
     double admissibleForce(double delta);
 
 private:
+    // One side of a relation a diagnostic found broken: a bound or a depth, its value and what set it.
+    struct Term {
+        std::string name;
+        double value;
+        std::string source; // empty for an input such as the depth to machine
+    };
+
     double P() const;
-    void write(Screen screen, const char *control, double value, Pattern pattern = Pattern::Fixed5);
-    void writeCount(Screen screen, int n);
+    // Writes the value's caption and, right after it, what set it.
+    void write(Screen screen, const char *control, double value, const std::string &why,
+               Pattern pattern = Pattern::Fixed5);
+    void writeCount(Screen screen, int n, const std::string &why);
     void applyFirstPassesCaption(Screen screen, int n);
     void showQ1c();
+    // Sets a global bound's source and records the bound with it.
+    void note(const char *name, double value, std::string &source, std::string phrase);
+    // `low` < `high` (or <=) was required and does not hold: names both and by how much.
+    void conflict(const Term &low, const Term &high);
+    Term depthToMachine() const;
+    Term bound(const char *name, double value, const std::string &source) const { return {name, value, source}; }
+    std::string deflection(const char *which) const;
 
     CalcState &s;
     const Variant &v;
     ScreensPort &screens;
+    // What set each global bound in this click; a step run on its own (without limits()) names the
+    // bound by its symbol.
+    struct Sources {
+        std::string aamax{"aamax"}, aamin{"aamin"}, famax{"famax"}, famin{"famin"};
+        std::string asmax{"asmax"}, fsmax{"fsmax"}, Facabat_max{"Facabat_max"}, Fdesbast_max{"Fdesbast_max"};
+        std::string adesb{"adesb"};
+    } why;
     // Total depth of the first and antepenultimate passes that pas12 / pas13 wrote in this click.
     double firstPassesDepth = 0;
 };
