@@ -84,16 +84,16 @@ std::vector<PassRow> passRows(const PlanRecord &record, const Variant &variant)
 
 PlanCollector::Control &PlanCollector::at(Screen screen, std::string_view control)
 {
-    auto [it, added] = m_controls.try_emplace({screen, std::string(control)});
-    if (added)
-        it->second.order = m_next++;
-    return it->second;
+    return m_controls.try_emplace({screen, std::string(control)}).first->second;
 }
 
 void PlanCollector::writeCaption(Screen screen, std::string_view control, const std::string &text)
 {
     Control &c = at(screen, control);
     c.text = text;
+    // A control made visible before its first caption is still listed where it was first written.
+    if (!c.written)
+        c.order = m_next++;
     c.written = true;
 }
 

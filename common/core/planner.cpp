@@ -240,7 +240,9 @@ void Planner::note(const char *name, double value, std::string &source, std::str
 void Planner::conflict(const Term &low, const Term &high)
 {
     auto side = [](const Term &t) {
-        return t.name + " " + num(t.value) + (t.source.empty() ? std::string() : " [" + t.source + "]");
+        // An input, or a bound whose source this click has not seen, has nothing to add.
+        const bool bare = t.source.empty() || t.source == t.name;
+        return t.name + " " + num(t.value) + (bare ? std::string() : " [" + t.source + "]");
     };
     const char *relation = low.value > high.value ? " > " : low.value == high.value ? " = " : low.value < high.value ? " < " : " i ";
     screens.recordConflict(side(low) + relation + side(high) + ", diferència " + num(std::fabs(low.value - high.value)));
