@@ -76,4 +76,10 @@ void ScreenSet::setControlLeft(Screen screen, std::string_view name, int left)
 
 void ScreenSet::showScreen(Screen screen) { ensure(screen)->showScreen(); }
 
+void ScreenSet::writeReason(Screen screen, std::string_view name, const std::string &why)
+{
+    if (QWidget *c = control(screen, name))
+        c->setToolTip(QString::fromStdString(why));
+}
+
 } // namespace torn::ui

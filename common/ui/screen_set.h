@@ -31,6 +31,8 @@ public:
     void moveControl(torn::Screen screen, std::string_view control, int left, int top) override;
     void setControlLeft(torn::Screen screen, std::string_view control, int left) override;
     void showScreen(torn::Screen screen) override;
+    // The value label's tooltip says what set its value; caption, geometry and look stay as they are.
+    void writeReason(torn::Screen screen, std::string_view control, const std::string &why) override;
 
 private:
     ScreenWindow *ensure(torn::Screen screen);
