@@ -244,8 +244,12 @@ void Planner::conflict(const Term &low, const Term &high)
         const bool bare = t.source.empty() || t.source == t.name;
         return t.name + " " + num(t.value) + (bare ? std::string() : " [" + t.source + "]");
     };
-    const char *relation = low.value > high.value ? " > " : low.value == high.value ? " = " : low.value < high.value ? " < " : " i ";
-    screens.recordConflict(side(low) + relation + side(high) + ", diferència " + num(std::fabs(low.value - high.value)));
+    const char *relation = low.value > high.value    ? " > "
+                           : low.value == high.value ? " = "
+                           : low.value < high.value  ? " < "
+                                                     : " no comparable amb ";
+    const std::string by = num(std::fabs(low.value - high.value));
+    screens.recordConflict(side(low) + relation + side(high) + ", diferència " + by);
 }
 
 Planner::Term Planner::depthToMachine() const

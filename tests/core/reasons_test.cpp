@@ -65,8 +65,8 @@ struct PlanCase {
     bool doubleClamping = false;
 };
 
-const char *const kTool = "amplada de l'eina", *const kRa = "rugositat Ra", *const kRest = "resta de la profunditat",
-                  *const kAkmax = "akmax (eina)", *const kFkmax = "fkmax (eina)", *const kAtmin = "atmin (tecnològiques)";
+const char *const kTool = "amplada de l'eina", *const kRa = "rugositat Ra", *const kRest = "resta de la profunditat";
+const char *const kAkmax = "akmax (eina)", *const kFkmax = "fkmax (eina)", *const kAtmin = "atmin (tecnològiques)";
 
 const std::vector<PlanCase> &planCases()
 {

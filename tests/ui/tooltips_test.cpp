@@ -35,7 +35,8 @@ class TooltipsTest : public QObject {
     torn::testing::RecordedMessages recorded;
 
     // Opens a restriction dialog from its button, types into its fields and accepts it.
-    void accept(const char *opener, const char *name, std::initializer_list<std::pair<const char *, const char *>> typed)
+    using Typed = std::initializer_list<std::pair<const char *, const char *>>;
+    void accept(const char *opener, const char *name, Typed typed)
     {
         w->button(opener)->click();
         QWidget *dialog = topLevel(QString::fromLatin1(name));
