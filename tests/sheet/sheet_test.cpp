@@ -50,6 +50,8 @@ class SheetTest : public QObject {
 private slots:
     void workedExampleText();
     void tableIsTheScreensRowsTabSeparated();
+    void pdfHoldsEveryInputAndCaption_data();
+    void pdfHoldsEveryInputAndCaption();
 };
 
 void SheetTest::workedExampleText()
@@ -73,6 +75,95 @@ void SheetTest::tableIsTheScreensRowsTabSeparated()
         QCOMPARE(cells[3], QString::fromStdString(job.record.caption(controls[i].toStdString())->text));
     }
     QCOMPARE(lines[2].section('\t', 1, 4), QStringLiteral("Primera passada\t1\t5,00000\t0,30000"));
+}
+
+// pdftotext's reading of a PDF, with its layout kept and the spaces of a line squeezed to one.
+QString pdfText(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(p.readAllStandardOutput()).replace(QRegularExpression(QStringLiteral("[ \\t]+")),
+                                                                QStringLiteral(" "));
+}
+
+int pdfPages(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {pdf});
+    p.waitForFinished(30000);
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(QString::fromUtf8(p.readAllStandardOutput()));
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+// Where the PDFs of a run go: a temporary folder, or SHEET_KEEP_PDF to look at them afterwards.
+QString pdfPath(QTemporaryDir &dir, const QString &name)
+{
+    const QString keep = qEnvironmentVariable("SHEET_KEEP_PDF");
+    return (keep.isEmpty() ? dir.path() : keep) + QLatin1Char('/') + name;
+}
+
+void SheetTest::pdfHoldsEveryInputAndCaption_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QVariantMap>("overrides");
+    QTest::addColumn<QString>("clamping");
+    QTest::newRow("worked example, four kinds of passes") << "rescil3" << QVariantMap{} << "";
+    QTest::newRow("several first passes, double clamping")
+        << "rescil41" << QVariantMap{{"x21", "25"}, {"x9", "0,5"}} << "doble";
+    QTest::newRow("tool as wide as the groove: one entry") << "rescil1" << QVariantMap{{"x22", "3"}} << "";
+    QTest::newRow("diagnostic") << "diagnostic" << QVariantMap{{"x2", "6"}} << "";
+    QTest::newRow("message") << "message" << QVariantMap{{"x14", "abc"}} << "";
+}
+
+void SheetTest::pdfHoldsEveryInputAndCaption()
+{
+    QFETCH(QString, name);
+    QFETCH(QVariantMap, overrides);
+    QFETCH(QString, clamping);
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    JobTexts texts = workedExample();
+    for (auto it = overrides.begin(); it != overrides.end(); ++it)
+        texts.fields[it.key().toStdString()] = it.value().toString().toStdString();
+    texts.clamping = clamping.toStdString();
+    const sheet::SheetJob job = sheetJob(texts);
+
+    QTemporaryDir dir;
+    const QString pdf = pdfPath(dir, name + QStringLiteral(".pdf"));
+    QString error;
+    QVERIFY2(sheet::writeSheetsPdf(pdf, {job}, &error), qPrintable(error));
+    QCOMPARE(pdfPages(pdf), 1);
+    const QString text = pdfText(pdf);
+    QVERIFY(!text.isEmpty());
+
+    auto holds = [&](const QString &needle) {
+        QVERIFY2(text.contains(needle), qPrintable(QStringLiteral("the PDF lacks \"%1\"").arg(needle)));
+    };
+    holds(QStringLiteral("ranura.sulcam"));
+    holds(QStringLiteral("05/03/2024 09:07"));
+    for (const FieldInfo &f : torn::testing::kGroovingFields) {
+        const auto t = texts.fields.find(f.name);
+        const std::string value = t == texts.fields.end() ? f.startup : t->second;
+        holds(QString::fromUtf8(f.symbol));
+        if (!value.empty())
+            holds(QString::fromStdString(value));
+    }
+    holds(clamping == QStringLiteral("doble") ? QStringLiteral("Doble") : QStringLiteral("Simple"));
+    const PlanRecord &r = job.record;
+    for (const CaptionRecord &c : r.captions)
+        if (!c.control.starts_with("q1") && !c.control.starts_with("Q1"))
+            holds(QString::fromStdString(c.text));
+    if (r.outcome == Outcome::diagnostic) {
+        QVERIFY(!r.diagnostic.empty());
+        holds(QStringLiteral("DIAGNÒSTIC ") + QString::fromStdString(r.diagnostic));
+    }
+    if (r.outcome == Outcome::message)
+        holds(QString::fromStdString(r.message).split('\n').first().simplified().left(30));
+    if (r.outcome == Outcome::plan)
+        holds(QStringLiteral("Escala "));
 }
 
 QTEST_MAIN(SheetTest)
