@@ -192,7 +192,12 @@ void addSheetActions(QWidget *window, QWidget *mainScreen)
     const QPointer<QWidget> main(mainScreen);
     auto job = [window, main]() { return keptSheet(main, window->objectName()); };
 
-    auto *copy = new QAction(QStringLiteral("Copia"), window);
+    // The actions are kept out of the window's children, whose order is the order its controls stack in;
+    // they die with the window all the same.
+    auto *holder = new QObject;
+    QObject::connect(window, &QObject::destroyed, [holder] { delete holder; });
+
+    auto *copy = new QAction(QStringLiteral("Copia"), holder);
     copy->setObjectName(QStringLiteral("copiaFull"));
     copy->setShortcut(QKeySequence::Copy);
     QObject::connect(copy, &QAction::triggered, window, [job] {
@@ -200,7 +205,7 @@ void addSheetActions(QWidget *window, QWidget *mainScreen)
             copySheet(*j);
     });
 
-    auto *print = new QAction(QStringLiteral("Imprimeix…"), window);
+    auto *print = new QAction(QStringLiteral("Imprimeix…"), holder);
     print->setObjectName(QStringLiteral("imprimeixFull"));
     print->setShortcut(QKeySequence::Print);
     QObject::connect(print, &QAction::triggered, window, [window, job] {
@@ -216,7 +221,7 @@ void addSheetActions(QWidget *window, QWidget *mainScreen)
             showMessage(window, QStringLiteral("No s'ha pogut imprimir el full de pla."));
     });
 
-    auto *pdf = new QAction(QStringLiteral("Desa com a PDF…"), window);
+    auto *pdf = new QAction(QStringLiteral("Desa com a PDF…"), holder);
     pdf->setObjectName(QStringLiteral("desaFullPdf"));
     QObject::connect(pdf, &QAction::triggered, window, [window, main, job] {
         const auto j = job();

@@ -212,7 +212,10 @@ void SheetActionsTest::saveAsPdfWritesOnePage()
                                    suggested = s;
                                    return out;
                                }});
-    QAction *save = window->findChild<QAction *>(QStringLiteral("desaFullPdf"));
+    QAction *save = nullptr;
+    for (QAction *a : window->actions())
+        if (a->text() == QStringLiteral("Desa com a PDF…"))
+            save = a;
     QVERIFY(save);
     save->trigger();
     QCOMPARE(suggested, m_dir.filePath(QStringLiteral("eix.pdf")));
