@@ -2,7 +2,12 @@
 
 #include <QFile>
 #include <QGuiApplication>
+#include <QDirIterator>
+#include <QImage>
+#include <QPainter>
+#include <QPrinter>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -48,6 +53,8 @@ void compareGolden(const QString &actual, const QString &name)
 class SheetTest : public QObject {
     Q_OBJECT
 private slots:
+    // First: libcups reads CUPS_SERVER once, at the first use of a printer in the process.
+    void printsThroughACupsPdfQueue();
     void workedExampleText();
     void tableIsTheScreensRowsTabSeparated();
     void pdfHoldsEveryInputAndCaption_data();
@@ -96,6 +103,27 @@ int pdfPages(const QString &pdf)
     const QRegularExpressionMatch m =
         QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(QString::fromUtf8(p.readAllStandardOutput()));
     return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+// The share of dark pixels of a PDF's first page, rendered in grey at a low resolution.
+double inkOf(const QString &pdf)
+{
+    QTemporaryDir dir;
+    const QString base = dir.filePath(QStringLiteral("page"));
+    QProcess render;
+    render.setStandardErrorFile(QProcess::nullDevice()); // the printed glyphs draw warnings, not faults
+    render.start(QStringLiteral("pdftoppm"),
+                 {QStringLiteral("-gray"), QStringLiteral("-r"), QStringLiteral("30"), QStringLiteral("-singlefile"), pdf, base});
+    if (!render.waitForFinished(30000) || render.exitCode() != 0)
+        return -1;
+    const QImage page(base + QStringLiteral(".pgm"));
+    if (page.isNull())
+        return -1;
+    qsizetype dark = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            dark += qGray(page.pixel(x, y)) < 160;
+    return double(dark) / double(page.width() * page.height());
 }
 
 // Where the PDFs of a run go: a temporary folder, or SHEET_KEEP_PDF to look at them afterwards.
@@ -164,6 +192,68 @@ void SheetTest::pdfHoldsEveryInputAndCaption()
         holds(QString::fromStdString(r.message).split('\n').first().simplified().left(30));
     if (r.outcome == Outcome::plan)
         holds(QStringLiteral("Escala "));
+}
+
+// As a person's print goes: a QPrinter naming a CUPS queue, the job through cupsd, its filters and the
+// cups-pdf backend, and the PDF it writes. A private cupsd on a loopback port serves the queue.
+void SheetTest::printsThroughACupsPdfQueue()
+{
+    // SHEET_CUPS_DIR keeps the server's configuration and logs where a failure can be read.
+    QTemporaryDir dir;
+    const QString root = qEnvironmentVariableIsSet("SHEET_CUPS_DIR") ? qEnvironmentVariable("SHEET_CUPS_DIR")
+                                                                     : dir.filePath(QStringLiteral("cups"));
+    // The filters run as the lp user, who must reach the spool: a temporary folder is private at first.
+    QFile::setPermissions(dir.path(), QFile::permissions(dir.path()) | QFile::ExeGroup | QFile::ExeOther);
+    QProcess start;
+    start.start(QStringLiteral("bash"), {QStringLiteral(CUPS_PDF_SCRIPT), QStringLiteral("start"), root});
+    QVERIFY(start.waitForFinished(60000));
+    const QString why = QString::fromUtf8(start.readAllStandardError()).trimmed();
+    if (start.exitCode() == 77)
+        QSKIP(qPrintable(QStringLiteral("no private CUPS server with a PDF printer here: ") + why));
+    QVERIFY2(start.exitCode() == 0, qPrintable(why));
+    auto stop = qScopeGuard([&] {
+        QProcess::execute(QStringLiteral("bash"), {QStringLiteral(CUPS_PDF_SCRIPT), QStringLiteral("stop"), root});
+    });
+    QMap<QString, QString> server;
+    for (const QString &line : QString::fromUtf8(start.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts))
+        server[line.section('=', 0, 0)] = line.section('=', 1);
+    qputenv("CUPS_SERVER", server.value(QStringLiteral("CUPS_SERVER")).toUtf8());
+
+    const sheet::SheetJob job = sheetJob(workedExample());
+    // cups-pdf names its file after the job's title; digits keep the name as it is.
+    const QString title = QStringLiteral("fulldepla%1").arg(QDateTime::currentMSecsSinceEpoch());
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPrinterName(server.value(QStringLiteral("PRINTER")));
+    QVERIFY2(printer.isValid(), "Qt does not see the queue");
+    QCOMPARE(printer.outputFormat(), QPrinter::NativeFormat);
+    printer.setDocName(title);
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(12, 12, 12, 12),
+                                      QPageLayout::Millimeter));
+    QPainter painter;
+    QVERIFY(painter.begin(&printer));
+    sheet::paintSheet(painter, printer, job);
+    QVERIFY(painter.end());
+
+    QString arrived;
+    const QString out = server.value(QStringLiteral("OUT"));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            QDirIterator it(out, {title + QStringLiteral("*.pdf")}, QDir::Files);
+            if (it.hasNext())
+                arrived = it.next();
+            return !arrived.isEmpty();
+        }(),
+        30000);
+    auto removeArrived = qScopeGuard([&] { QFile::remove(arrived); });
+    QTRY_COMPARE_WITH_TIMEOUT(pdfPages(arrived), 1, 20000);
+    // The PDF printer's filters redraw the text as glyph shapes that pdftotext cannot read, so the page is
+    // compared by its ink with the same sheet written directly: a blank or cut page differs at once.
+    const QString direct = dir.filePath(QStringLiteral("direct.pdf"));
+    QVERIFY(sheet::writeSheetsPdf(direct, {job}, nullptr));
+    const double printed = inkOf(arrived), written = inkOf(direct);
+    QVERIFY2(written > 0.01, qPrintable(QString::number(written)));
+    QVERIFY2(printed > 0.8 * written && printed < 1.25 * written,
+             qPrintable(QStringLiteral("ink printed %1, written %2").arg(printed).arg(written)));
 }
 
 QTEST_MAIN(SheetTest)
