@@ -375,7 +375,7 @@ double drawing(Page &page, double y, const Model &m)
                   labelFont);
     } else {
         // The part's end: the axis across, the thickness removed as slices from the raw end inwards.
-        s = drawingScale(total, 120);
+        s = drawingScale(total, 100);
         const double gw = total * s, ph = std::min(36.0, room - 28);
         const double face = 36, top = y + 12;
         page.p.setPen(Qt::NoPen);

@@ -144,6 +144,8 @@ void SheetTest::pdfHoldsEveryInputAndCaption_data()
     QTest::newRow("tool as wide as the groove: one entry") << "rescil1" << QVariantMap{{"x22", "3"}} << "";
     QTest::newRow("diagnostic") << "diagnostic" << QVariantMap{{"x2", "6"}} << "";
     QTest::newRow("message") << "message" << QVariantMap{{"x14", "abc"}} << "";
+    // planor: the thickness instead of the groove, the inertia in x21, no clamping.
+    QTest::newRow("facing, faced end") << "planor" << QVariantMap{{"x20", "12"}, {"x21", "1000"}, {"x23", ""}} << "";
 }
 
 void SheetTest::pdfHoldsEveryInputAndCaption()
@@ -157,7 +159,11 @@ void SheetTest::pdfHoldsEveryInputAndCaption()
     for (auto it = overrides.begin(); it != overrides.end(); ++it)
         texts.fields[it.key().toStdString()] = it.value().toString().toStdString();
     texts.clamping = clamping.toStdString();
-    const sheet::SheetJob job = sheetJob(texts);
+    const bool facing = name == QStringLiteral("planor");
+    if (facing)
+        texts.fields.erase("x23");
+    const ProgramInfo &program = facing ? torn::testing::kFacingProgram : torn::testing::kGroovingProgram;
+    const sheet::SheetJob job = sheetJob(texts, QStringLiteral("ranura.sulcam"), program);
 
     QTemporaryDir dir;
     const QString pdf = pdfPath(dir, name + QStringLiteral(".pdf"));
@@ -172,14 +178,15 @@ void SheetTest::pdfHoldsEveryInputAndCaption()
     };
     holds(QStringLiteral("ranura.sulcam"));
     holds(QStringLiteral("05/03/2024 09:07"));
-    for (const FieldInfo &f : torn::testing::kGroovingFields) {
+    for (const FieldInfo &f : program.fields) {
         const auto t = texts.fields.find(f.name);
         const std::string value = t == texts.fields.end() ? f.startup : t->second;
         holds(QString::fromUtf8(f.symbol));
         if (!value.empty())
             holds(QString::fromStdString(value));
     }
-    holds(clamping == QStringLiteral("doble") ? QStringLiteral("Doble") : QStringLiteral("Simple"));
+    if (program.hasClamping)
+        holds(clamping == QStringLiteral("doble") ? QStringLiteral("Doble") : QStringLiteral("Simple"));
     const PlanRecord &r = job.record;
     for (const CaptionRecord &c : r.captions)
         if (!c.control.starts_with("q1") && !c.control.starts_with("Q1"))
