@@ -2,6 +2,7 @@
 
 #include "flow.h"
 #include "messagebox.h"
+#include "sheet_actions.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -450,7 +451,11 @@ QPushButton *MainScreen::button(const char *name) const
 void MainScreen::calcular_Click()
 {
     MessageBoxPort messages(this);
-    m_switches.calculation(m_state, m_fields, messages, *m_screens);
+    SheetTee sheet(*m_screens, messages);
+    const ProgramInfo *program = sheetProgram(this, m_switches);
+    const JobTexts texts = program ? readJobTexts(*program, m_fields) : JobTexts{};
+    m_switches.calculation(m_state, m_fields, sheet, sheet);
+    keepSheet(this, program, texts, sheet.record());
 }
 
 void MainScreen::closeEvent(QCloseEvent *event)

@@ -1,6 +1,7 @@
 #include "result_screens.h"
 
 #include "flow.h"
+#include "sheet_actions.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -34,6 +35,7 @@ ScreenWindow::ScreenWindow(const char *name, const char *caption, int clientHeig
     setObjectName(QString::fromLatin1(name));
     setWindowTitle(QString::fromUtf8(caption));
     setClientSize(this, kScreenClientWidth, clientHeightTwips);
+    addSheetActions(this, mainScreen);
 }
 
 QPushButton *ScreenWindow::addReturnButton(Twips at, double points)

@@ -1,0 +1,242 @@
+#include "sheet_actions.h"
+
+#include "messagebox.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPointer>
+#include <QPrinter>
+#include <QWidget>
+
+#include <map>
+
+namespace torn::ui {
+
+void SheetTee::writeCaption(Screen s, std::string_view c, const std::string &t)
+{
+    m_collector.writeCaption(s, c, t);
+    m_screens.writeCaption(s, c, t);
+}
+void SheetTee::setControlVisible(Screen s, std::string_view c, bool v)
+{
+    m_collector.setControlVisible(s, c, v);
+    m_screens.setControlVisible(s, c, v);
+}
+void SheetTee::moveControl(Screen s, std::string_view c, int l, int t) { m_screens.moveControl(s, c, l, t); }
+void SheetTee::setControlLeft(Screen s, std::string_view c, int l) { m_screens.setControlLeft(s, c, l); }
+void SheetTee::showScreen(Screen s)
+{
+    m_collector.showScreen(s);
+    m_screens.showScreen(s);
+}
+void SheetTee::writeValue(Screen s, std::string_view c, double v)
+{
+    m_collector.writeValue(s, c, v);
+    m_screens.writeValue(s, c, v);
+}
+void SheetTee::writeReason(Screen s, std::string_view c, const std::string &why)
+{
+    m_collector.writeReason(s, c, why);
+    m_screens.writeReason(s, c, why);
+}
+void SheetTee::recordBound(std::string_view name, double value, const std::string &source)
+{
+    m_collector.recordBound(name, value, source);
+    m_screens.recordBound(name, value, source);
+}
+void SheetTee::recordConflict(const std::string &phrase)
+{
+    m_collector.recordConflict(phrase);
+    m_screens.recordConflict(phrase);
+}
+void SheetTee::showMessage(const std::string &text)
+{
+    m_collector.showMessage(text);
+    m_messages.showMessage(text);
+}
+void SheetTee::messageField(std::string_view field)
+{
+    m_collector.messageField(field);
+    m_messages.messageField(field);
+}
+
+namespace {
+
+// Lives as a child of the main screen: the sheets die with the window whose CÀLCUL made them.
+class SheetKeeper : public QObject {
+public:
+    using QObject::QObject;
+    const ProgramInfo *program = nullptr;
+    std::map<QString, sheet::SheetJob> sheets; // by screen name
+};
+
+SheetKeeper *keeper(QWidget *mainScreen, bool create)
+{
+    if (!mainScreen)
+        return nullptr;
+    for (QObject *child : mainScreen->children())
+        if (auto *k = dynamic_cast<SheetKeeper *>(child))
+            return k;
+    return create ? new SheetKeeper(mainScreen) : nullptr;
+}
+
+SheetDialogs &dialogs()
+{
+    static SheetDialogs d;
+    return d;
+}
+
+bool desktopPrintDialog(QPrinter &printer, QWidget *parent)
+{
+    QPrintDialog dialog(&printer, parent);
+    dialog.setWindowTitle(QStringLiteral("Imprimeix el full de pla"));
+    return dialog.exec() == QDialog::Accepted;
+}
+
+QString desktopPdfPath(QWidget *parent, const QString &suggested)
+{
+    QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("Desa el full de pla com a PDF"), suggested,
+                                                QStringLiteral("Documents PDF (*.pdf)"));
+    if (!path.isEmpty() && !path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+        path += QStringLiteral(".pdf");
+    return path;
+}
+
+QString suggestedPdf(QWidget *mainScreen)
+{
+    const QString job = mainScreen ? mainScreen->windowFilePath() : QString();
+    if (job.isEmpty())
+        return QDir::home().filePath(QStringLiteral("full_de_pla.pdf"));
+    const QFileInfo info(job);
+    return info.dir().filePath(info.completeBaseName() + QStringLiteral(".pdf"));
+}
+
+} // namespace
+
+void setSheetProgram(QWidget *mainScreen, const ProgramInfo *program)
+{
+    if (SheetKeeper *k = keeper(mainScreen, true))
+        k->program = program;
+}
+
+const ProgramInfo *sheetProgram(QWidget *mainScreen)
+{
+    const SheetKeeper *k = keeper(mainScreen, false);
+    return k ? k->program : nullptr;
+}
+
+JobTexts readJobTexts(const ProgramInfo &program, const FieldsPort &fields)
+{
+    JobTexts texts;
+    for (const FieldInfo &f : program.fields)
+        texts.fields[f.name] = fields.fieldText(f.name);
+    if (program.hasClamping)
+        texts.clamping = fields.optionSelected("x26") ? "doble" : fields.optionSelected("x25") ? "simple" : "";
+    return texts;
+}
+
+void keepSheet(QWidget *mainScreen, const ProgramInfo *program, const JobTexts &texts, const PlanRecord &record)
+{
+    // Only a CÀLCUL that showed a screen changes that screen's sheet; a message leaves every screen as it was.
+    if (!record.screen)
+        return;
+    SheetKeeper *k = keeper(mainScreen, true);
+    sheet::SheetJob job;
+    job.program = program;
+    job.jobName = QFileInfo(mainScreen->windowFilePath()).fileName();
+    job.texts = texts;
+    job.record = record;
+    job.when = QDateTime::currentDateTime();
+    job.version = QCoreApplication::applicationVersion();
+    k->sheets[QString::fromLatin1(screenName(*record.screen))] = std::move(job);
+}
+
+std::optional<sheet::SheetJob> keptSheet(QWidget *mainScreen, const QString &screenName)
+{
+    const SheetKeeper *k = keeper(mainScreen, false);
+    if (!k)
+        return std::nullopt;
+    auto it = k->sheets.find(screenName);
+    return it == k->sheets.end() ? std::nullopt : std::optional(it->second);
+}
+
+void setSheetDialogs(SheetDialogs d) { dialogs() = std::move(d); }
+
+void copySheet(const sheet::SheetJob &job)
+{
+    auto *data = new QMimeData;
+    data->setText(sheet::sheetText(job));
+    data->setData(QStringLiteral("text/tab-separated-values"), sheet::sheetTable(job).toUtf8());
+    QGuiApplication::clipboard()->setMimeData(data);
+}
+
+bool printSheet(QPrinter &printer, const sheet::SheetJob &job)
+{
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    sheet::paintSheet(painter, printer, job);
+    return painter.end();
+}
+
+void addSheetActions(QWidget *window, QWidget *mainScreen)
+{
+    const QPointer<QWidget> main(mainScreen);
+    auto job = [window, main]() { return keptSheet(main, window->objectName()); };
+
+    // The actions are kept out of the window's children, whose order is the order its controls stack in;
+    // they die with the window all the same.
+    auto *holder = new QObject;
+    QObject::connect(window, &QObject::destroyed, [holder] { delete holder; });
+
+    auto *copy = new QAction(QStringLiteral("Copia"), holder);
+    copy->setObjectName(QStringLiteral("copiaFull"));
+    copy->setShortcut(QKeySequence::Copy);
+    QObject::connect(copy, &QAction::triggered, window, [job] {
+        if (const auto j = job())
+            copySheet(*j);
+    });
+
+    auto *print = new QAction(QStringLiteral("Imprimeix…"), holder);
+    print->setObjectName(QStringLiteral("imprimeixFull"));
+    print->setShortcut(QKeySequence::Print);
+    QObject::connect(print, &QAction::triggered, window, [window, job] {
+        const auto j = job();
+        if (!j)
+            return;
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setDocName(QStringLiteral("Full de pla"));
+        printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(12, 12, 12, 12),
+                                          QPageLayout::Millimeter));
+        const auto ask = dialogs().print ? dialogs().print : desktopPrintDialog;
+        if (ask(printer, window) && !printSheet(printer, *j))
+            showMessage(window, QStringLiteral("No s'ha pogut imprimir el full de pla."));
+    });
+
+    auto *pdf = new QAction(QStringLiteral("Desa com a PDF…"), holder);
+    pdf->setObjectName(QStringLiteral("desaFullPdf"));
+    QObject::connect(pdf, &QAction::triggered, window, [window, main, job] {
+        const auto j = job();
+        if (!j)
+            return;
+        const auto ask = dialogs().pdfPath ? dialogs().pdfPath : desktopPdfPath;
+        const QString path = ask(window, suggestedPdf(main));
+        QString error;
+        if (!path.isEmpty() && !sheet::writeSheetsPdf(path, {*j}, &error))
+            showMessage(window, error);
+    });
+
+    for (QAction *a : {copy, print, pdf})
+        window->addAction(a);
+    window->setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+} // namespace torn::ui

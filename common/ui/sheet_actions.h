@@ -1,0 +1,82 @@
+#pragma once
+// The plan sheet in the windows: the main screen keeps what each CÀLCUL showed, and every result screen
+// and the error screen copy it (Ctrl+C), print it (Ctrl+P) and save it as PDF from their context menu.
+#include "plan_record.h"
+#include "ports.h"
+#include "program.h"
+#include "sheet.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QPrinter;
+class QWidget;
+
+namespace torn::ui {
+
+// Both ports of a CÀLCUL, passed on to the windows and to a collector at once.
+class SheetTee : public ScreensPort, public MessagePort {
+public:
+    SheetTee(ScreensPort &screens, MessagePort &messages) : m_screens(screens), m_messages(messages) {}
+
+    void writeCaption(Screen s, std::string_view c, const std::string &t) override;
+    void setControlVisible(Screen s, std::string_view c, bool v) override;
+    void moveControl(Screen s, std::string_view c, int l, int t) override;
+    void setControlLeft(Screen s, std::string_view c, int l) override;
+    void showScreen(Screen s) override;
+    void writeValue(Screen s, std::string_view c, double v) override;
+    void writeReason(Screen s, std::string_view c, const std::string &why) override;
+    void recordBound(std::string_view name, double value, const std::string &source) override;
+    void recordConflict(const std::string &phrase) override;
+    void showMessage(const std::string &text) override;
+    void messageField(std::string_view field) override;
+
+    PlanRecord record() const { return m_collector.record(); }
+
+private:
+    ScreensPort &m_screens;
+    MessagePort &m_messages;
+    PlanCollector m_collector;
+};
+
+// The program the sheets of this main screen describe: the main screen's own description once its
+// switches carry one, otherwise the one set here.
+void setSheetProgram(QWidget *mainScreen, const ProgramInfo *program);
+const ProgramInfo *sheetProgram(QWidget *mainScreen);
+template <class Switches>
+const ProgramInfo *sheetProgram(QWidget *mainScreen, const Switches &switches)
+{
+    if constexpr (requires { switches.program; })
+        if (switches.program)
+            return switches.program;
+    return sheetProgram(mainScreen);
+}
+
+// The texts a CÀLCUL is about to read, taken before it runs (it rewrites some of them).
+JobTexts readJobTexts(const ProgramInfo &program, const FieldsPort &fields);
+
+// Keeps what a CÀLCUL showed as the sheet of the screen it showed, with the texts it read, the
+// main screen's file name and the time.
+void keepSheet(QWidget *mainScreen, const ProgramInfo *program, const JobTexts &texts, const PlanRecord &record);
+// The sheet of the screen `screenName` as its last CÀLCUL left it; none before one.
+std::optional<sheet::SheetJob> keptSheet(QWidget *mainScreen, const QString &screenName);
+
+// Dialogs of printing and saving, replaceable so that tests run without a modal loop.
+struct SheetDialogs {
+    std::function<bool(QPrinter &printer, QWidget *parent)> print; // true: print
+    std::function<QString(QWidget *parent, const QString &suggested)> pdfPath; // empty: cancelled
+};
+void setSheetDialogs(SheetDialogs dialogs); // empty members restore the desktop's dialogs
+
+// Puts the sheet on the clipboard: text/plain and the plan table as text/tab-separated-values.
+void copySheet(const sheet::SheetJob &job);
+// Paints the sheet on a printer already set up (a QPrinter to a PDF file serves tests).
+bool printSheet(QPrinter &printer, const sheet::SheetJob &job);
+
+// Adds "Copia" (Ctrl+C), "Imprimeix…" (Ctrl+P) and "Desa com a PDF…" to a result or error screen, as
+// shortcuts and as the window's context menu; they act on the sheet kept for that screen.
+void addSheetActions(QWidget *screenWindow, QWidget *mainScreen);
+
+} // namespace torn::ui
