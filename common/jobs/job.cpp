@@ -51,6 +51,18 @@ int textNumber(const QString &key)
     return ok && key.mid(4) == QString::number(n) ? n : 0;
 }
 
+// "x14" → 14 when the program has that field, else 0. Many thousand jobs a second pass here.
+int fieldIndex(const QString &key, const ProgramInfo &program)
+{
+    const qsizetype n = key.size();
+    if (n < 2 || n > 3 || key[0] != QLatin1Char('x') || key[1] < QLatin1Char('1') || key[1] > QLatin1Char('9') ||
+        (n == 3 && (key[2] < QLatin1Char('0') || key[2] > QLatin1Char('9'))))
+        return 0;
+    const int index = n == 2 ? key[1].digitValue() : key[1].digitValue() * 10 + key[2].digitValue();
+    // The tables list x1 … xN in order; the name is compared all the same.
+    return index <= int(program.fields.size()) && key == QLatin1String(program.fields[index - 1].name) ? index : 0;
+}
+
 bool isOption(const QString &value)
 {
     for (const char *o : {"Option1", "Option2", "Option3", "Option4"})
@@ -100,12 +112,12 @@ QString check(const QJsonObject &root, const ProgramInfo &program, Job &job)
         return QStringLiteral("té unes caselles (\"fields\") que no són un objecte");
     const QJsonObject fieldObject = fields.toObject();
     for (auto it = fieldObject.begin(); it != fieldObject.end(); ++it) {
-        const QByteArray key = it.key().toUtf8();
-        if (!program.field(std::string_view(key.constData(), size_t(key.size()))))
-            return QStringLiteral("conté una casella desconeguda, %1").arg(quoted(it.key()));
+        const QString key = it.key();
+        if (!fieldIndex(key, program))
+            return QStringLiteral("conté una casella desconeguda, %1").arg(quoted(key));
         if (!it.value().isString())
-            return QStringLiteral("té a la casella %1 un valor que no és un text").arg(it.key());
-        job.fields[it.key()] = it.value().toString();
+            return QStringLiteral("té a la casella %1 un valor que no és un text").arg(key);
+        job.fields.emplace_hint(job.fields.end(), key, it.value().toString());
     }
 
     const QJsonValue clamping = root.value(kClampingKey);
