@@ -8,6 +8,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cmath>
 #include <string_view>
 #include <vector>
 
@@ -99,12 +100,13 @@ QString check(const QJsonObject &root, const ProgramInfo &program, Job &job)
     const QJsonValue version = root.value(kVersionKey);
     if (version.isUndefined())
         return QStringLiteral("no diu la versió del format de la feina (falta \"version\")");
+    // A double first: a version beyond any integer type must be refused, not converted.
     const double v = version.toDouble(-1);
-    if (!version.isDouble() || v != static_cast<double>(static_cast<qint64>(v)) || v < 1 || v > 1e9)
+    if (!version.isDouble() || v < 1 || v != std::floor(v))
         return QStringLiteral("té una versió del format que no és un nombre enter positiu");
     if (v > kVersion)
         return QStringLiteral("és d'una versió del format més nova (%1) que la que llegeix aquest programa (%2)")
-            .arg(static_cast<qint64>(v))
+            .arg(v < 1e15 ? QString::number(static_cast<qint64>(v)) : QString::number(v, 'g', 3))
             .arg(kVersion);
 
     const QJsonValue fields = root.value(kFieldsKey);
