@@ -73,13 +73,21 @@ def generate(path, program, count, seed):
 
 
 def run(argv, stdin=None, stdout=subprocess.DEVNULL):
-    """Runs argv with no environment; returns (elapsed s, cpu s, maxrss KiB, exit status)."""
+    """Runs argv with no environment; returns (elapsed s, cpu s, exit status)."""
     start = time.perf_counter()
     proc = subprocess.Popen(argv, env={}, stdin=stdin, stdout=stdout, stderr=subprocess.DEVNULL)
     _, status, usage = os.wait4(proc.pid, 0)
     elapsed = time.perf_counter() - start
-    proc.returncode = os.waitstatus_to_exitcode(status)
-    return elapsed, usage.ru_utime + usage.ru_stime, usage.ru_maxrss, proc.returncode
+    return elapsed, usage.ru_utime + usage.ru_stime, os.waitstatus_to_exitcode(status)
+
+
+def peak_kib(argv, stdin):
+    """VmHWM of argv in KiB, through GNU time: a child forked from this large Python process would
+    count this process's pages until its exec."""
+    with tempfile.NamedTemporaryFile("r") as report:
+        subprocess.run(["/usr/bin/time", "-f", "%M", "-o", report.name] + argv, stdin=stdin,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env={})
+        return int(report.read().split()[-1])
 
 
 def startup(bin_dir, runs, work):
@@ -91,13 +99,13 @@ def startup(bin_dir, runs, work):
         "sulcam --plan": [os.path.join(bin_dir, "sulcam"), "--plan", "--format", "json", job_file],
     }
     for argv in commands.values():
-        if run(argv)[3] != 0:
+        if run(argv)[2] != 0:
             sys.exit(f"{argv} failed")
     times = {k: [] for k in commands}
     cpus = {k: [] for k in commands}
     for _ in range(runs):
         for name, argv in commands.items():
-            elapsed, cpu, _, _ = run(argv)
+            elapsed, cpu, _ = run(argv)
             times[name].append(elapsed * 1000)
             cpus[name].append(cpu * 1000)
     floor_t, floor_c = statistics.median(times["floor"]), statistics.median(cpus["floor"])
@@ -133,12 +141,14 @@ def throughput(bin_dir, jobs, work):
                 r = run(argv, stdin=f)
             best = r if best is None or r[0] < best[0] else best
         with open(small, "rb") as f:
-            r10k = run(argv, stdin=f)
-        elapsed, cpu, rss, status = best
+            rss10k = peak_kib(argv, f)
+        with open(path, "rb") as f:
+            rss = peak_kib(argv, f)
+        elapsed, cpu, status = best
         print(f"  {program}: {jobs} jobs in {elapsed:.3f} s elapsed ({jobs / elapsed:,.0f} jobs/s), "
               f"{cpu:.3f} s CPU ({jobs / cpu:,.0f} jobs/s); exit status {status}")
         print(f"    outcomes: {outcomes}")
-        print(f"    VmHWM: {r10k[2] / 1024:.1f} MiB for 10 000 jobs, {rss / 1024:.1f} MiB for {jobs}")
+        print(f"    VmHWM: {rss10k / 1024:.1f} MiB for 10 000 jobs, {rss / 1024:.1f} MiB for {jobs}")
 
 
 def main():
