@@ -1,17 +1,8 @@
-#include "general.h"
-
-#include <QApplication>
-#include <QGuiApplication>
+// sulcam: the command line decides; the windows live in sulcam-windows.so, loaded only for them.
+#include "cli.h"
+#include "grooving_program.h"
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    // The desktop matches the window to its sulcam.desktop entry (and icon) by this name. No display
-    // name is set: Qt would append it to every window title.
-    QCoreApplication::setApplicationName(QStringLiteral("sulcam"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(TORNEIG_VERSION));
-    QGuiApplication::setDesktopFileName(QStringLiteral("sulcam"));
-    torn::grooving::General general;
-    general.showAtStart();
-    return app.exec();
+    return torn::cli::run(torn::grooving::program(), TORNEIG_VERSION, argc, argv);
 }

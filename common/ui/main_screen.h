@@ -6,6 +6,7 @@
 #include "formula.h"
 #include "metrics.h"
 #include "ports.h"
+#include "program.h"
 #include "screen_set.h"
 #include "state.h"
 #include "variant.h"
@@ -38,7 +39,6 @@ struct FieldRow {
     const char *name;
     Twips at;
     FieldStyle style;
-    const char *text;       // default text
     const char *tooltip;    // nullptr: none
     const char *accessible; // cell name and unit
 };
@@ -84,6 +84,7 @@ struct MainScreenSwitches {
     int buttonsTop;                // top of `Command5` and `calcular`
     const char *cuttingForceField; // Cp field
     DialogSwitches dialogs;        // this program's restriction and inertia dialogs, and the inertia field
+    const ProgramInfo *program;    // the fields' start-up texts
 };
 
 // The main screen's fields and option buttons, found by objectName.

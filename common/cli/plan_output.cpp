@@ -1,0 +1,180 @@
+#include "plan_output.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+namespace torn::cli {
+
+namespace {
+
+void appendString(std::string &out, std::string_view s)
+{
+    out += '"';
+    for (const char ch : s) {
+        const auto c = static_cast<unsigned char>(ch);
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\t': out += "\\t"; break;
+        case '\r': out += "\\r"; break;
+        default:
+            if (c < 0x20) {
+                static const char hex[] = "0123456789abcdef";
+                out += "\\u00";
+                out += hex[c >> 4];
+                out += hex[c & 15];
+            } else {
+                out += ch;
+            }
+        }
+    }
+    out += '"';
+}
+
+void appendStringOrNull(std::string &out, const std::string &s)
+{
+    if (s.empty())
+        out += "null";
+    else
+        appendString(out, s);
+}
+
+// The shortest text that reads back as the same double; JSON has no infinities.
+void appendNumber(std::string &out, std::optional<double> value)
+{
+    if (!value || !std::isfinite(*value)) {
+        out += "null";
+        return;
+    }
+    char buffer[32];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, *value).ptr;
+    out.append(buffer, end);
+}
+
+} // namespace
+
+void appendJson(std::string &out, const std::string &jobName, const ProgramInfo &program, const PlanRecord &record)
+{
+    out += "{\"job\": ";
+    appendString(out, jobName);
+    out += ", \"program\": ";
+    appendString(out, program.name);
+    out += ", \"outcome\": ";
+    appendString(out, outcomeName(record.outcome));
+    out += ", \"screen\": ";
+    appendStringOrNull(out, record.screen ? screenName(*record.screen) : std::string());
+    out += ", \"captions\": {";
+    const char *separator = "";
+    for (const CaptionRecord &c : record.captions) {
+        out += separator;
+        appendString(out, c.control);
+        out += ": ";
+        appendString(out, c.text);
+        separator = ", ";
+    }
+    out += "}, \"diagnostic\": ";
+    appendStringOrNull(out, record.diagnostic);
+    out += ", \"message\": ";
+    appendStringOrNull(out, record.message);
+    out += ", \"field\": ";
+    appendStringOrNull(out, record.field);
+    out += ", \"bounds\": {";
+    separator = "";
+    for (const BoundRecord &b : record.bounds) {
+        out += separator;
+        appendString(out, b.name);
+        out += ": {\"value\": ";
+        appendNumber(out, b.value);
+        out += ", \"source\": ";
+        appendString(out, b.source);
+        out += '}';
+        separator = ", ";
+    }
+    out += "}, \"passes\": [";
+    separator = "";
+    for (const PassRow &row : passRows(record, *program.variant)) {
+        out += separator;
+        out += "{\"kind\": ";
+        appendString(out, row.kind);
+        out += ", \"count\": ";
+        out += std::to_string(row.count);
+        out += ", \"depth\": ";
+        appendNumber(out, row.depth ? row.depth->value : std::nullopt);
+        out += ", \"feed\": ";
+        appendNumber(out, row.feed ? row.feed->value : std::nullopt);
+        out += ", \"depth_why\": ";
+        appendStringOrNull(out, row.depth ? row.depth->why : std::string());
+        out += ", \"feed_why\": ";
+        appendStringOrNull(out, row.feed ? row.feed->why : std::string());
+        out += '}';
+        separator = ", ";
+    }
+    out += "]}";
+}
+
+PlanOutput::PlanOutput(const ProgramInfo &program, Format format, QDateTime when, QString version, bool keepSheets)
+    : m_program(program), m_format(format), m_when(std::move(when)), m_version(std::move(version)),
+      m_keepSheets(keepSheets)
+{
+    m_buffer.reserve(1 << 17);
+}
+
+PlanOutput::~PlanOutput() { flush(); }
+
+void PlanOutput::planned(const QString &jobName, const JobTexts &texts)
+{
+    const PlanRecord record = planJob(m_program, texts);
+    if (record.outcome != Outcome::plan)
+        m_status = std::max(m_status, 1);
+    write(jobName, texts, record);
+}
+
+void PlanOutput::error(const QString &jobName, const QString &message)
+{
+    PlanRecord record;
+    record.outcome = Outcome::error;
+    record.message = message.toStdString();
+    m_status = 2;
+    write(jobName, {}, record);
+}
+
+void PlanOutput::write(const QString &jobName, const JobTexts &texts, const PlanRecord &record)
+{
+    if (m_format == Format::json) {
+        appendJson(m_buffer, jobName.toStdString(), m_program, record);
+        m_buffer += '\n';
+    } else {
+        if (!m_first)
+            m_buffer += '\n';
+        // A job that could not be read has no inputs to show: a sheet of start-up texts would mislead.
+        if (record.outcome == Outcome::error)
+            m_buffer += QStringLiteral("Feina:        %1\nNO S'HA POGUT LLEGIR\n  %2\n")
+                            .arg(jobName, QString::fromStdString(record.message))
+                            .toStdString();
+        else
+            m_buffer += sheet::sheetText({&m_program, jobName, texts, record, m_when, m_version}).toStdString();
+    }
+    m_first = false;
+    if (m_keepSheets && record.outcome != Outcome::error)
+        m_sheets.push_back({&m_program, jobName, texts, record, m_when, m_version});
+    if (m_buffer.size() >= (1 << 16))
+        flush();
+}
+
+void PlanOutput::flush()
+{
+    if (!m_buffer.empty())
+        std::fwrite(m_buffer.data(), 1, m_buffer.size(), stdout);
+    m_buffer.clear();
+}
+
+int PlanOutput::finish()
+{
+    flush();
+    std::fflush(stdout);
+    return m_status;
+}
+
+} // namespace torn::cli
