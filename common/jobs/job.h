@@ -29,8 +29,9 @@ struct ReadResult {
     QString error; // what is wrong, in Catalan, when there is no job
 };
 
-// Checks every key and type against the program; the error names what is wrong (not the file).
-ReadResult readJob(const QByteArray &bytes, const ProgramInfo &program);
+// Checks every key and type against the program; the error is one sentence about `subject`
+// ("La línia 3 de l'entrada"; by default "El contingut") saying what is wrong.
+ReadResult readJob(const QByteArray &bytes, const ProgramInfo &program, const QString &subject = QString());
 // Reads a file of at most kMaxFileSize bytes; the error names the file and what is wrong.
 ReadResult readJobFile(const QString &path, const ProgramInfo &program);
 

@@ -165,17 +165,17 @@ const char *const kCuttingForceTip =
     "d'operació que pren un valor de 220 en els acers utilitzats habitualment en tornejats.";
 
 const FieldRow kSharedFields[] = {
-    {"x14", {3465, 2415, 725, 420}, FieldStyle::E, "180", "Duresa del material a mecanitzar donada en l'escala Brinell",
+    {"x14", {3465, 2415, 725, 420}, FieldStyle::E, "Duresa del material a mecanitzar donada en l'escala Brinell",
      "Duresa material, BHN"},
-    {"x17", {6405, 2415, 725, 420}, FieldStyle::E, "0.8", "Rugositat superficial desitjada al final del mecanitzat.",
+    {"x17", {6405, 2415, 725, 420}, FieldStyle::E, "Rugositat superficial desitjada al final del mecanitzat.",
      "Rug. superficial, μm"},
-    {"x15", {3465, 2845, 725, 400}, FieldStyle::E, "0.016",
+    {"x15", {3465, 2845, 725, 400}, FieldStyle::E,
      "Fletxa màxima generada per la pressió de l'eina sobre la peça admissible durant la passada d'acabat.",
      "Deflexió acabat, mm"},
-    {"x18", {6405, 2845, 725, 400}, FieldStyle::E, "0.1",
+    {"x18", {6405, 2845, 725, 400}, FieldStyle::E,
      "Fletxa màxima generada per la pressió de l'eina sobre la peça admissible durant les passades de desbast.",
      "Deflexió desbast, mm"},
-    {"x16", {3465, 3265, 735, 400}, FieldStyle::E, "210000",
+    {"x16", {3465, 3265, 735, 400}, FieldStyle::E,
      "Mòdul de Young corresponent al material de la peça a mecanitzar.", "Mòdul de Young, N/mm²"},
 };
 
@@ -262,7 +262,7 @@ MainScreen::~MainScreen() = default;
 
 void MainScreen::createJobActions()
 {
-    m_jobs = new JobActions(this, m_switches.program(), text(m_switches.caption));
+    m_jobs = new JobActions(this, *m_switches.program, text(m_switches.caption));
     m_jobs->addDialogs(*m_dialogs);
     m_dialogs->setPresetSaver(
         [this](QWidget *dialog, const torn::jobs::Job &preset) { m_jobs->savePreset(dialog, preset); });
@@ -301,7 +301,7 @@ void MainScreen::createRestrictionGrid()
         const LabelRow symbol[] = {{g.symbolLabel, symbolCell, g.symbol, Look::B}};
         addLabels(symbol);
         const QByteArray accessible = QByteArray(g.symbol) + ", " + g.unit;
-        const FieldRow value[] = {{g.value, valueCell, FieldStyle::S, nullptr, nullptr, accessible.constData()}};
+        const FieldRow value[] = {{g.value, valueCell, FieldStyle::S, nullptr, accessible.constData()}};
         addFields(value);
     }
 }
@@ -323,8 +323,8 @@ void MainScreen::createSharedCells()
     addButtons(kInertiaButton);
     connect(button("Command6"), &QPushButton::clicked, this, [this] { m_dialogs->openInertia(); });
     const FieldRow computed[] = {
-        {m_switches.dialogs.inertiaTarget, {9345, 2845, 735, 400}, FieldStyle::C, nullptr, nullptr, "Inèrcia, mm4"},
-        {m_switches.cuttingForceField, {9345, 3265, 735, 400}, FieldStyle::E, "220", kCuttingForceTip,
+        {m_switches.dialogs.inertiaTarget, {9345, 2845, 735, 400}, FieldStyle::C, nullptr, "Inèrcia, mm4"},
+        {m_switches.cuttingForceField, {9345, 3265, 735, 400}, FieldStyle::E, kCuttingForceTip,
          "Força de tall, N/mm²"},
     };
     addFields(computed);
@@ -363,7 +363,8 @@ void MainScreen::addFields(std::span<const FieldRow> rows)
         case FieldStyle::S: styleS(edit); break;
         case FieldStyle::C: styleC(edit); break;
         }
-        edit->setText(text(r.text));
+        const FieldInfo *info = m_switches.program->field(r.name);
+        edit->setText(text(info ? info->startup : nullptr));
         edit->setAccessibleName(text(r.accessible));
         if (r.tooltip) {
             edit->setToolTip(text(r.tooltip));

@@ -42,7 +42,6 @@ struct FieldRow {
     const char *name;
     Twips at;
     FieldStyle style;
-    const char *text;       // default text
     const char *tooltip;    // nullptr: none
     const char *accessible; // cell name and unit
 };
@@ -88,7 +87,7 @@ struct MainScreenSwitches {
     int buttonsTop;                // top of `Command5` and `calcular`
     const char *cuttingForceField; // Cp field
     DialogSwitches dialogs;        // this program's restriction and inertia dialogs, and the inertia field
-    const torn::ProgramInfo &(*program)(); // the fields and name a job file of this program holds
+    const ProgramInfo *program;    // the fields' start-up texts, and what a job file of this program holds
 };
 
 // The main screen's fields and option buttons, found by objectName.

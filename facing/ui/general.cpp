@@ -1,6 +1,7 @@
 #include "general.h"
 
 #include "facing_calculation.h"
+#include "facing_program.h"
 
 #include <QPushButton>
 
@@ -17,7 +18,7 @@ namespace {
 const torn::ui::MainScreenSwitches kSwitches{
     "PLANOR", torn::kFacing, &torn::facing::calcular,
     {1262, 0, 8835, 3700}, // no clamping row: the frame ends under the third parameter row
-    4680, "x22", torn::ui::DialogSwitches::planor(),
+    4680, "x22", torn::ui::DialogSwitches::planor(), &torn::facing::program(),
 };
 
 const ButtonRow kThicknessButton[] = {
@@ -30,7 +31,7 @@ const LabelRow kThicknessLabels[] = {
 };
 
 const FieldRow kThicknessField[] = {
-    {"x20", {9345, 2415, 735, 420}, FieldStyle::C, nullptr, nullptr, "Gruix a mecanitzar, mm"},
+    {"x20", {9345, 2415, 735, 420}, FieldStyle::C, nullptr, "Gruix a mecanitzar, mm"},
 };
 
 const LabelRow kDistanceLabels[] = {
@@ -40,7 +41,7 @@ const LabelRow kDistanceLabels[] = {
 };
 
 const FieldRow kDistanceField[] = {
-    {"x19", {6405, 3265, 735, 400}, FieldStyle::E, "28", "Distància entre el punt de fixació de la peça i l'eina.",
+    {"x19", {6405, 3265, 735, 400}, FieldStyle::E, "Distància entre el punt de fixació de la peça i l'eina.",
      "Dist. eina-punt fixació, mm"},
 };
 
@@ -49,6 +50,7 @@ const FieldRow kDistanceField[] = {
 General::General(QWidget *parent)
     : MainScreen(kSwitches, parent), m_thickness(std::make_unique<torn::ui::ThicknessDialogs>(this))
 {
+    addJobDialogs(*m_thickness);
     createThicknessCell();
     createDistanceCell();
     finish({"calcular", "x19", "x22", "x18", "x15", "x17", "x14", "x2", "x1", "x4", "x3", "x7", "x6", "x5", "x8",

@@ -1,6 +1,7 @@
 #include "general.h"
 
 #include "grooving_calculation.h"
+#include "grooving_program.h"
 
 #include <QLineF>
 #include <QPainter>
@@ -23,7 +24,7 @@ namespace {
 const torn::ui::MainScreenSwitches kSwitches{
     "SULCAM", torn::kGrooving, &torn::grooving::calcular,
     {1260, 0, 8835, 4860}, // Shape11 frames both areas and the clamping row
-    5280, "x24", torn::ui::DialogSwitches::sulcam(),
+    5280, "x24", torn::ui::DialogSwitches::sulcam(), &torn::grooving::program(),
 };
 
 const LabelRow kGrooveLabels[] = {
@@ -36,12 +37,12 @@ const LabelRow kGrooveLabels[] = {
 };
 
 const FieldRow kGrooveFields[] = {
-    {"x21", {9345, 2415, 720, 210}, FieldStyle::E, "10", "Profunditat de la ranura a mecanitzar",
+    {"x21", {9345, 2415, 720, 210}, FieldStyle::E, "Profunditat de la ranura a mecanitzar",
      "Profunditat ranura, mm"},
-    {"x22", {9345, 2630, 720, 210}, FieldStyle::E, "20", "Longitud de la ranura a mecanitzar", "Longitud ranura, mm"},
-    {"x19", {6405, 3265, 735, 210}, FieldStyle::E, "28", "Distància entre el punt de fixació de la peça i l'eina",
+    {"x22", {9345, 2630, 720, 210}, FieldStyle::E, "Longitud de la ranura a mecanitzar", "Longitud ranura, mm"},
+    {"x19", {6405, 3265, 735, 210}, FieldStyle::E, "Distància entre el punt de fixació de la peça i l'eina",
      "Dist. eina-punt fixació, mm"},
-    {"x20", {6405, 3465, 735, 210}, FieldStyle::E, "3", "Amplada de l'eina de ranurar", "Amplada eina, mm"},
+    {"x20", {6405, 3465, 735, 210}, FieldStyle::E, "Amplada de l'eina de ranurar", "Amplada eina, mm"},
 };
 
 const LabelRow kClampingLabels[] = {

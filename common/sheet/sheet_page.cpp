@@ -1,0 +1,504 @@
+#include "sheet.h"
+
+#include "sheet_model.h"
+
+#include <QPageLayout>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <cmath>
+
+namespace torn::sheet {
+
+namespace {
+
+using namespace detail;
+
+// The page is designed for the printable area of A4 with 12 mm margins; a printer that leaves less
+// gets the whole page reduced, which is why the drawing carries a scale bar besides its stated scale.
+constexpr double kWidth = 186;
+constexpr double kHeight = 273;
+constexpr double kLine = 3.9; // mm per line of 8-point text
+
+const QColor kBandGrey(222, 222, 222);
+const QColor kRuleGrey(150, 150, 150);
+
+// Millimetres on the device; fonts in points, as the device's resolution wants them.
+class Page {
+public:
+    Page(QPainter &painter, double pxPerMm) : p(painter), k(pxPerMm) {}
+
+    QPainter &p;
+    const double k;
+
+    QRectF rect(double x, double y, double w, double h) const { return {x * k, y * k, w * k, h * k}; }
+    QPointF at(double x, double y) const { return {x * k, y * k}; }
+
+    static QFont font(double points, bool bold = false)
+    {
+        QFont f(QStringLiteral("Arial"));
+        f.setStyleHint(QFont::SansSerif);
+        f.setPointSizeF(points);
+        f.setBold(bold);
+        return f;
+    }
+
+    // Draws text wrapped to the width; returns the height it took, in millimetres.
+    double text(double x, double y, double w, const QString &s, const QFont &f, int align = Qt::AlignLeft)
+    {
+        p.setFont(f);
+        p.setPen(Qt::black);
+        const int flags = align | Qt::AlignTop | Qt::TextWordWrap;
+        const QRectF box = p.boundingRect(rect(x, y, w, 1000), flags, s);
+        p.drawText(rect(x, y, w, box.height() / k), flags, s);
+        return box.height() / k;
+    }
+    double height(double w, const QString &s, const QFont &f) const
+    {
+        p.setFont(f);
+        return p.boundingRect(rect(0, 0, w, 1000), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, s).height() / k;
+    }
+    void line(double x1, double y1, double x2, double y2, double widthMm = 0.2, const QColor &c = Qt::black)
+    {
+        p.setPen(QPen(c, widthMm * k));
+        p.drawLine(at(x1, y1), at(x2, y2));
+    }
+    void box(double x, double y, double w, double h, double widthMm = 0.25, const QBrush &fill = Qt::NoBrush)
+    {
+        p.setPen(QPen(Qt::black, widthMm * k));
+        p.setBrush(fill);
+        p.drawRect(rect(x, y, w, h));
+        p.setBrush(Qt::NoBrush);
+    }
+    // A section's title with a rule under it; returns the y below it.
+    double heading(double y, const QString &title)
+    {
+        text(0, y, kWidth, title, font(9.5, true));
+        line(0, y + 4.6, kWidth, y + 4.6, 0.3);
+        return y + 6;
+    }
+};
+
+struct Column {
+    QString header;
+    double width;
+    int align; // Qt::AlignLeft / AlignRight
+};
+
+// A table whose cells wrap within their columns; the header is bold and ruled. Returns the y below it.
+double table(Page &page, double y, const std::vector<Column> &cols, const std::vector<QStringList> &rows,
+             int boldLastRows = 0)
+{
+    const QFont regular = Page::font(8), bold = Page::font(8, true);
+    auto drawRow = [&](const QStringList &cells, const QFont &f) {
+        double h = kLine, x = 0;
+        for (std::size_t i = 0; i < cols.size(); ++i)
+            h = std::max(h, page.height(cols[i].width - 1.5, cells.value(qsizetype(i)), f) + 0.6);
+        for (std::size_t i = 0; i < cols.size(); ++i) {
+            page.text(x + 0.5, y + 0.3, cols[i].width - 1.5, cells.value(qsizetype(i)), f, cols[i].align);
+            x += cols[i].width;
+        }
+        y += h;
+    };
+    QStringList headers;
+    for (const Column &c : cols)
+        headers << c.header;
+    drawRow(headers, bold);
+    page.line(0, y, kWidth, y, 0.2);
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const bool last = r + std::size_t(boldLastRows) >= rows.size();
+        if (last && boldLastRows && r + std::size_t(boldLastRows) == rows.size())
+            page.line(0, y, kWidth, y, 0.2);
+        drawRow(rows[r], last && boldLastRows ? bold : regular);
+        if (!last)
+            page.line(0, y, kWidth, y, 0.1, kRuleGrey);
+    }
+    return y + 1;
+}
+
+double header(Page &page, const Model &m)
+{
+    page.text(0, 0, kWidth, m.title, Page::font(13, true));
+    const QFont f = Page::font(9);
+    page.text(0, 7, 25, QStringLiteral("Feina:"), f);
+    page.text(25, 7, 90, m.job, Page::font(9, true));
+    page.text(118, 7, 25, QStringLiteral("Data i hora:"), f);
+    page.text(143, 7, 43, m.when, f);
+    page.text(0, 12, 25, QStringLiteral("Planificador:"), f);
+    page.line(25, 16, 115, 16, 0.15);
+    page.text(118, 12, 25, QStringLiteral("Notes:"), f);
+    page.line(143, 16, kWidth, 16, 0.15);
+    // The verdict, boxed: the first thing read after the identity.
+    const QString verdict = QStringLiteral("RESULTAT: ") + m.verdict;
+    const double h = page.height(kWidth - 4, verdict, Page::font(10, true)) + 3;
+    page.box(0, 19, kWidth, h, 0.5);
+    page.text(2, 20.5, kWidth - 4, verdict, Page::font(10, true));
+    return 19 + h + 3;
+}
+
+// The four restriction groups side by side, as the main screen's grid; the part's parameters in two columns.
+double inputs(Page &page, double y, const Model &m)
+{
+    y = page.heading(y, QStringLiteral("DADES  (en cursiva, els valors inicials de la pantalla; la resta, introduïts)"));
+    const QFont title = Page::font(8, true);
+    auto cell = [&](double x, double yy, double w, const InputLine &l) {
+        QFont value = Page::font(8, l.typed);
+        value.setItalic(!l.typed);
+        QFont sym = Page::font(8);
+        sym.setItalic(!l.typed);
+        const double symW = l.label.isEmpty() && l.symbol.size() <= 6 ? 12 : std::min(w * 0.52, 48.0);
+        page.text(x, yy, symW, l.label.isEmpty() ? l.symbol : l.label + QStringLiteral(" (") + l.symbol + QStringLiteral(")"), sym);
+        page.text(x + symW, yy, 20, l.value, value, Qt::AlignRight);
+        page.text(x + symW + 21, yy, 14, l.unit, Page::font(8));
+    };
+    std::vector<const InputGroup *> restrictions;
+    const InputGroup *part = nullptr;
+    for (const InputGroup &g : m.inputs)
+        (restrictions.size() < 4 && &g != &m.inputs.back() ? restrictions.push_back(&g) : void(part = &g));
+    const double colW = kWidth / 4;
+    double bottom = y;
+    for (std::size_t c = 0; c < restrictions.size(); ++c) {
+        const double x = double(c) * colW;
+        page.text(x, y, colW, restrictions[c]->title, title);
+        double yy = y + kLine;
+        for (const InputLine &l : restrictions[c]->lines) {
+            cell(x, yy, colW - 2, l);
+            yy += kLine;
+        }
+        bottom = std::max(bottom, yy);
+    }
+    if (!part)
+        return bottom + 1;
+    y = bottom + 1.5;
+    page.text(0, y, kWidth, part->title, title);
+    y += kLine;
+    const std::size_t half = (part->lines.size() + 1) / 2;
+    for (std::size_t i = 0; i < part->lines.size(); ++i) {
+        const double x = i < half ? 0 : kWidth / 2;
+        cell(x, y + double(i % half) * kLine, kWidth / 2 - 4, part->lines[i]);
+    }
+    return y + double(half) * kLine + 1;
+}
+
+double bounds(Page &page, double y, const Model &m)
+{
+    y = page.heading(y, QStringLiteral("LÍMITS GLOBALS"));
+    if (m.bounds.empty()) {
+        page.text(0, y, kWidth, QStringLiteral("El càlcul no n'ha registrat cap."), Page::font(8));
+        return y + kLine + 1;
+    }
+    std::vector<QStringList> rows;
+    for (const BoundLine &b : m.bounds)
+        rows.push_back({b.name, b.value, b.unit, b.source.isEmpty() ? QStringLiteral("—") : b.source,
+                        b.binds.isEmpty() ? QStringLiteral("—") : b.binds});
+    return table(page, y,
+                 {{QStringLiteral("Límit"), 24, Qt::AlignLeft},
+                  {QStringLiteral("Valor"), 24, Qt::AlignRight},
+                  {QStringLiteral("Unitat"), 14, Qt::AlignLeft},
+                  {QStringLiteral("Origen"), 100, Qt::AlignLeft},
+                  {QStringLiteral("Fixa les files"), 24, Qt::AlignLeft}},
+                 rows);
+}
+
+double plan(Page &page, double y, const Model &m)
+{
+    y = page.heading(y, QStringLiteral("PLA DE PASSADES"));
+    std::vector<QStringList> rows;
+    bool entry = false;
+    int count = 0;
+    for (const PassLine &p : m.passes) {
+        rows.push_back({p.number, p.label, QString::number(p.count), p.depth, p.feed,
+                        p.depthWhy.isEmpty() ? QStringLiteral("—") : p.depthWhy,
+                        p.feedWhy.isEmpty() ? QStringLiteral("—") : p.feedWhy});
+        entry = entry || p.isEntry;
+        count += p.isEntry ? 0 : p.count;
+    }
+    if (!m.total.isEmpty())
+        rows.push_back({QString(), QStringLiteral("Total"), QString::number(count), m.total, QString(),
+                        QStringLiteral("%1: %2 mm").arg(m.depthName, m.depthTarget), QString()});
+    y = table(page, y,
+              {{QString::fromUtf8(kColNumber), 9, Qt::AlignRight},
+               {QString::fromUtf8(kColPass), 37, Qt::AlignLeft},
+               {QString::fromUtf8(kColCount), 13, Qt::AlignRight},
+               {QString::fromUtf8(kColDepth), 26, Qt::AlignRight},
+               {QString::fromUtf8(kColFeed), 23, Qt::AlignRight},
+               {QString::fromUtf8(kColDepthWhy), 40, Qt::AlignLeft},
+               {QString::fromUtf8(kColFeedWhy), 38, Qt::AlignLeft}},
+              rows, m.total.isEmpty() ? 0 : 1);
+    if (entry) {
+        page.text(0, y, kWidth, QStringLiteral("La fila 0 dona l'amplada de l'eina, com la pantalla; el total no la compta."),
+                  Page::font(7.5));
+        y += kLine;
+    }
+    return y + 1;
+}
+
+// Spreads label positions apart by at least `gap`, keeping their order, within [lo, hi].
+std::vector<double> spread(std::vector<double> want, double gap, double lo, double hi)
+{
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        want[i] = std::max(want[i], lo);
+        if (i > 0)
+            want[i] = std::max(want[i], want[i - 1] + gap);
+    }
+    for (std::size_t i = want.size(); i-- > 0;) {
+        want[i] = std::min(want[i], hi - gap * double(want.size() - 1 - i));
+        if (i + 1 < want.size())
+            want[i] = std::min(want[i], want[i + 1] - gap);
+    }
+    return want;
+}
+
+// The largest drawing scale of the usual series (10:1 … 1:500) at which `extent` fits in `room` mm.
+double drawingScale(double extent, double room)
+{
+    const double series[] = {10, 5, 2, 1, 0.5, 0.2, 0.1, 0.05, 0.02, 0.01, 0.005, 0.002};
+    for (double s : series)
+        if (extent * s <= room)
+            return s;
+    return series[std::size(series) - 1];
+}
+
+QString scaleText(double s)
+{
+    return s >= 1 ? QStringLiteral("%1:1").arg(s) : QStringLiteral("1:%1").arg(std::round(1 / s));
+}
+
+QString mmText(double v)
+{
+    QString s = QString::number(v, 'f', 5);
+    s.replace(QLatin1Char('.'), QLatin1Char(','));
+    return s;
+}
+
+// One band per pass, outermost first: its row number and its depth in millimetres.
+struct Band {
+    QString number;
+    double depth;
+};
+
+std::vector<Band> bandsOf(const Model &m)
+{
+    std::vector<Band> bands;
+    for (const PassLine &p : m.passes)
+        if (!p.isEntry && p.depthValue)
+            for (int i = 0; i < p.count; ++i)
+                bands.push_back({p.number, *p.depthValue});
+    if (bands.empty() && !m.passes.empty() && m.depth) // a single entry of the tool cuts the whole groove
+        bands.push_back({m.passes.front().number, *m.depth});
+    return bands;
+}
+
+void scaleBar(Page &page, double x, double y, double s)
+{
+    const double steps[] = {500, 200, 100, 50, 20, 10, 5, 2, 1, 0.5, 0.2, 0.1, 0.05, 0.02, 0.01};
+    double real = steps[std::size(steps) - 1];
+    for (double v : steps)
+        if (v * s <= 40) {
+            real = v;
+            break;
+        }
+    const double len = real * s;
+    page.box(x, y, len / 2, 1.5, 0.2, Qt::black);
+    page.box(x + len / 2, y, len / 2, 1.5, 0.2, Qt::white);
+    const QFont f = Page::font(7);
+    page.text(x - 5, y + 2, 10, QStringLiteral("0"), f, Qt::AlignHCenter);
+    page.text(x + len - 15, y + 2, 30, mmText(real).remove(QRegularExpression(QStringLiteral(",?0+$"))) +
+                                           QStringLiteral(" mm"),
+              f, Qt::AlignHCenter);
+}
+
+double drawing(Page &page, double y, const Model &m)
+{
+    const std::vector<Band> bands = bandsOf(m);
+    double total = 0;
+    for (const Band &b : bands)
+        total += b.depth;
+    if (bands.empty() || total <= 0)
+        return y;
+    const double room = std::min(kHeight - y - 14, 75.0);
+    if (room < 30)
+        return y;
+    y = page.heading(y, m.facing ? QStringLiteral("PASSADES A ESCALA: L'EXTREM REFRENTAT EN SECCIÓ")
+                                 : QStringLiteral("PASSADES A ESCALA: LA RANURA EN SECCIÓ"));
+    const QFont labelFont = Page::font(7.5);
+    const QBrush hatch(Qt::black, Qt::BDiagPattern);
+    double s, under;
+    if (!m.facing) {
+        // The groove: its length across, its depth down, the passes as layers from the surface down.
+        const double length = m.grooveLength.value_or(m.toolWidth.value_or(total));
+        s = std::min(drawingScale(length, 110), drawingScale(total, room - 26));
+        const double gw = length * s, gh = total * s;
+        const double gx = 14, top = y + 14; // room above for the tool
+        const double side = 12, foot = std::min(8.0, room - 26 - gh + 6);
+        // Material around the groove, hatched.
+        page.p.setPen(Qt::NoPen);
+        page.p.setBrush(hatch);
+        page.p.drawRect(page.rect(gx - side, top, side, gh + foot));
+        page.p.drawRect(page.rect(gx + gw, top, side, gh + foot));
+        page.p.drawRect(page.rect(gx, top + gh, gw, foot));
+        page.p.setBrush(Qt::NoBrush);
+        page.line(gx - side, top, gx, top, 0.35);
+        page.line(gx + gw, top, gx + gw + side, top, 0.35);
+        // The tool over the groove's left end, its width to scale.
+        if (m.toolWidth) {
+            const double tw = *m.toolWidth * s;
+            page.box(gx, top - 11, tw, 9, 0.25, QBrush(kBandGrey));
+            page.text(gx + tw + 2, top - 10, 80,
+                      QStringLiteral("eina, amplada %1 mm (fila 0)").arg(mmText(*m.toolWidth)), labelFont);
+        }
+        std::vector<double> mids;
+        double yy = top;
+        for (std::size_t i = 0; i < bands.size(); ++i) {
+            const double h = bands[i].depth * s;
+            page.box(gx, yy, gw, h, 0.2, i % 2 ? QBrush(kBandGrey) : QBrush(Qt::white));
+            mids.push_back(yy + h / 2);
+            yy += h;
+        }
+        page.box(gx, top, gw, gh, 0.4);
+        const double lx = gx + gw + side + 4;
+        const std::vector<double> at = spread(mids, 3.4, top - 1, top + gh + foot + 4);
+        for (std::size_t i = 0; i < bands.size(); ++i) {
+            page.line(gx + gw, mids[i], lx, at[i], 0.12);
+            page.text(lx + 1, at[i] - 1.6, 60,
+                      QStringLiteral("%1   %2 mm").arg(bands[i].number, mmText(bands[i].depth)), labelFont);
+        }
+        under = std::max(top + gh + foot, at.back() + 2) + 3;
+        page.text(110, y + 2, 76,
+                  QStringLiteral("Cada banda és una passada, numerada com la seva fila del pla. "
+                                 "Longitud de la ranura %1 mm, profunditat %2 mm.")
+                      .arg(mmText(length), mmText(total)),
+                  labelFont);
+    } else {
+        // The part's end: the axis across, the thickness removed as slices from the raw end inwards.
+        s = drawingScale(total, 120);
+        const double gw = total * s, ph = std::min(36.0, room - 28);
+        const double face = 36, top = y + 12;
+        page.p.setPen(Qt::NoPen);
+        page.p.setBrush(hatch);
+        page.p.drawRect(page.rect(6, top, face - 6, ph));
+        page.p.setBrush(Qt::NoBrush);
+        page.line(6, top, face, top, 0.35);
+        page.line(6, top + ph, face, top + ph, 0.35);
+        page.line(face, top - 3, face, top + ph + 3, 0.5);
+        std::vector<double> mids;
+        double x = face + gw;
+        for (std::size_t i = 0; i < bands.size(); ++i) {
+            const double w = bands[i].depth * s;
+            x -= w;
+            page.box(x, top, w, ph, 0.2, i % 2 ? QBrush(kBandGrey) : QBrush(Qt::white));
+            mids.push_back(x + w / 2);
+        }
+        page.box(face, top, gw, ph, 0.4);
+        // Labels above the slices, left to right; the outermost pass is the rightmost slice.
+        std::vector<double> order(mids.rbegin(), mids.rend());
+        const std::vector<double> at = spread(order, 7, 2, kWidth - 10);
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            const Band &b = bands[bands.size() - 1 - i];
+            page.line(order[i], top, at[i], top - 4, 0.12);
+            page.text(at[i] - 5, top - 8.5, 10, b.number, labelFont, Qt::AlignHCenter);
+        }
+        page.text(face + gw + 6, top, kWidth - face - gw - 6,
+                  QStringLiteral("Cada franja és una passada, numerada com la seva fila del pla; la primera és "
+                                 "la més exterior. Gruix a mecanitzar %1 mm, a escala al llarg de l'eix; "
+                                 "l'alçada de la peça no és a escala.")
+                      .arg(mmText(total)),
+                  labelFont);
+        under = top + ph + 4;
+    }
+    page.text(0, under, 60, QStringLiteral("Escala %1 en A4").arg(scaleText(s)), Page::font(8, true));
+    scaleBar(page, 40, under + 0.8, s);
+    return under + 7;
+}
+
+double diagnostic(Page &page, double y, const Model &m)
+{
+    if (!m.diagnosticName.isEmpty()) {
+        y = page.heading(y, QStringLiteral("DIAGNÒSTIC %1").arg(m.diagnosticName));
+        y += page.text(0, y, kWidth, m.diagnosticText, Page::font(9)) + 1.5;
+        for (const QString &e : m.diagnosticExtra)
+            y += page.text(0, y, kWidth, e, Page::font(9, true)) + 1;
+        y += 2;
+    }
+    if (!m.conflicts.isEmpty()) {
+        y = page.heading(y, QStringLiteral("LÍMITS EN CONFLICTE"));
+        for (const QString &c : m.conflicts)
+            y += page.text(3, y, kWidth - 3, QStringLiteral("– ") + c, Page::font(9)) + 1;
+        y += 2;
+    }
+    if (!m.message.isEmpty()) {
+        y = page.heading(y, QStringLiteral("MISSATGE"));
+        y += page.text(0, y, kWidth, m.message, Page::font(9)) + 1;
+        if (!m.messageField.isEmpty())
+            y += page.text(0, y, kWidth, QStringLiteral("Camp: ") + m.messageField, Page::font(9)) + 1;
+        y += 2;
+    }
+    return y;
+}
+
+} // namespace
+
+void paintSheet(QPainter &painter, QPagedPaintDevice &device, const SheetJob &job)
+{
+    const Model m = buildModel(job);
+    const QRectF area = device.pageLayout().paintRect(QPageLayout::Millimeter);
+    const double fit = std::min({1.0, area.width() / kWidth, area.height() / kHeight});
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    if (fit < 1)
+        painter.scale(fit, fit);
+    Page page(painter, device.logicalDpiX() / 25.4);
+    double y = header(page, m);
+    y = inputs(page, y, m);
+    y = bounds(page, y + 1, m);
+    if (!m.passes.empty()) {
+        y = plan(page, y + 1, m);
+        y = drawing(page, y + 1, m);
+    }
+    diagnostic(page, y + 1, m);
+    page.line(0, kHeight - 4, kWidth, kHeight - 4, 0.15);
+    page.text(0, kHeight - 3.5, kWidth, m.title + QStringLiteral(" · ") + m.job + QStringLiteral(" · ") + m.when,
+              Page::font(7), Qt::AlignRight);
+    painter.restore();
+}
+
+bool writeSheetsPdf(const QString &path, const std::vector<SheetJob> &jobs, QString *error)
+{
+    auto fail = [&](const QString &why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(QStringLiteral("No s'ha pogut crear el fitxer %1: %2.").arg(path, file.errorString()));
+    {
+        QPdfWriter writer(&file);
+        writer.setResolution(1200);
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                         QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter));
+        writer.setCreator(jobs.empty() || !jobs.front().program
+                              ? QString()
+                              : QString::fromUtf8(jobs.front().program->name) + QLatin1Char(' ') + jobs.front().version);
+        writer.setTitle(QStringLiteral("Full de pla"));
+        QPainter painter;
+        if (!painter.begin(&writer))
+            return fail(QStringLiteral("No s'ha pogut escriure el PDF %1.").arg(path));
+        for (std::size_t i = 0; i < jobs.size(); ++i) {
+            if (i > 0)
+                writer.newPage();
+            paintSheet(painter, writer, jobs[i]);
+        }
+        painter.end();
+    }
+    if (!file.commit())
+        return fail(QStringLiteral("No s'ha pogut desar el fitxer %1: %2.").arg(path, file.errorString()));
+    return true;
+}
+
+} // namespace torn::sheet
