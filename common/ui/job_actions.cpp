@@ -10,6 +10,8 @@
 #include <QRadioButton>
 #include <QWidget>
 
+#include <functional>
+
 namespace torn::ui {
 
 namespace {
@@ -28,6 +30,14 @@ QList<QKeySequence> keys(QKeySequence::StandardKey standard, const QKeySequence 
     return list;
 }
 
+// A name typed without a suffix gets the program's, as the file dialog itself would add it.
+QString withSuffix(QString path, const QString &suffix)
+{
+    if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
+        path += QLatin1Char('.') + suffix;
+    return path;
+}
+
 } // namespace
 
 JobActions::JobActions(QWidget *mainScreen, const ProgramInfo &program, const QString &caption)
@@ -41,31 +51,29 @@ void JobActions::createActions()
     struct Row {
         const char *name, *text;
         QList<QKeySequence> keys;
-        void (JobActions::*run)();
+        std::function<void()> run;
+        bool separatorBefore = false;
     };
     const Row rows[] = {
-        {"obre", "Obre…", keys(QKeySequence::Open, QKeySequence(Qt::CTRL | Qt::Key_O)), &JobActions::open},
-        {"desa", "Desa", keys(QKeySequence::Save, QKeySequence(Qt::CTRL | Qt::Key_S)), nullptr},
+        {"obre", "Obre…", keys(QKeySequence::Open, QKeySequence(Qt::CTRL | Qt::Key_O)), [this] { open(); }},
+        {"desa", "Desa", keys(QKeySequence::Save, QKeySequence(Qt::CTRL | Qt::Key_S)), [this] { save(); }},
         {"desaComA", "Desa com a…", keys(QKeySequence::SaveAs, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)),
-         nullptr},
-        {"importa", "Importa…", {QKeySequence(Qt::CTRL | Qt::Key_I)}, &JobActions::import},
+         [this] { saveAs(); }},
+        {"importa", "Importa…", {QKeySequence(Qt::CTRL | Qt::Key_I)}, [this] { import(); }, true},
     };
     for (const Row &row : rows) {
-        auto *action = new QAction(QString::fromUtf8(row.text), m_main);
-        action->setObjectName(QString::fromLatin1(row.name));
-        action->setShortcuts(row.keys);
-        action->setShortcutContext(Qt::WindowShortcut);
-        if (row.run)
-            connect(action, &QAction::triggered, this, row.run);
-        if (QLatin1String(row.name) == QLatin1String("importa")) {
+        if (row.separatorBefore) {
             auto *separator = new QAction(m_main);
             separator->setSeparator(true);
             m_main->addAction(separator);
         }
+        auto *action = new QAction(QString::fromUtf8(row.text), m_main);
+        action->setObjectName(QString::fromLatin1(row.name));
+        action->setShortcuts(row.keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, row.run);
         m_main->addAction(action);
     }
-    connect(action("desa"), &QAction::triggered, this, [this] { save(); });
-    connect(action("desaComA"), &QAction::triggered, this, [this] { saveAs(); });
     // Right click on the window's background; the fields keep their own editing menu.
     m_main->setContextMenuPolicy(Qt::ActionsContextMenu);
 }
@@ -229,20 +237,10 @@ void JobActions::open()
 
 bool JobActions::save() { return m_path.isEmpty() ? saveAs() : saveJob(m_path); }
 
-namespace {
-QString withSuffix(QString path, const QString &suffix)
-{
-    if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
-        path += QLatin1Char('.') + suffix;
-    return path;
-}
-} // namespace
-
 bool JobActions::saveAs()
 {
-    const QString start = m_path.isEmpty() ? QString() : m_path;
     const QString path = withSuffix(
-        chooseFile(m_main, {FileChoice::Save, QStringLiteral("Desa la feina"), start, suffix(), filter()}), suffix());
+        chooseFile(m_main, {FileChoice::Save, QStringLiteral("Desa la feina"), m_path, suffix(), filter()}), suffix());
     return !path.isEmpty() && saveJob(path);
 }
 
