@@ -1,5 +1,13 @@
 #pragma once
 // The restriction dialogs and the inertia dialog of one main screen, created on first use.
+#include "job_dialogs.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
 class QWidget;
 
 namespace torn::ui {
@@ -14,14 +22,29 @@ struct DialogSwitches {
 };
 
 enum class RestrictionGroup { Tecnologiques, Maquina, Eina, Altres };
+inline constexpr RestrictionGroup kRestrictionGroups[] = {RestrictionGroup::Tecnologiques, RestrictionGroup::Maquina,
+                                                         RestrictionGroup::Eina, RestrictionGroup::Altres};
+
+// A restriction dialog's own fields and what its acceptances leave behind.
+struct RestrictionEntries {
+    QStringList texts;         // Text1 …
+    std::vector<bool> written; // the target holds this field's value (planor's two-pass acceptance)
+    bool accepted = false;     // the main screen shows what this dialog's acceptance wrote
+};
+
+// The inertia dialog's chosen section (0 for Option1 …) and the texts of Text1 … Text8.
+struct InertiaEntries {
+    int option = 0;
+    QStringList texts = QStringList(8);
+};
 
 class RestrictionDialog;
 class InertiaDialog;
 
-class DialogSet {
+class DialogSet : public JobDialogs {
 public:
     DialogSet(QWidget *mainScreen, DialogSwitches switches);
-    ~DialogSet(); // deletes the dialogs it created
+    ~DialogSet() override; // deletes the dialogs it created
     DialogSet(const DialogSet &) = delete;
     DialogSet &operator=(const DialogSet &) = delete;
 
@@ -31,11 +54,32 @@ public:
     QWidget *restrictionDialog(RestrictionGroup g) const; // nullptr before first use
     QWidget *inertiaDialog() const;                      // nullptr before first use
 
+    // The dialogs' own fields, whether or not the dialog exists yet.
+    RestrictionEntries restrictionEntries(RestrictionGroup g) const;
+    void setRestrictionEntries(RestrictionGroup g, const RestrictionEntries &entries);
+    InertiaEntries inertiaEntries() const;
+    void setInertiaEntries(const InertiaEntries &entries);
+
+    void collectJob(torn::jobs::Job &job) const override;
+    void applyJob(const torn::jobs::Job &job, bool whole) override;
+    void setWatcher(std::function<void(QWidget *window)> watcher) override;
+
+    // "Desa aquestes restriccions…" of a restriction dialog: the job that holds its restrictions.
+    using PresetSaver = std::function<void(QWidget *dialog, const torn::jobs::Job &preset)>;
+    void setPresetSaver(PresetSaver saver);
+
 private:
+    RestrictionDialog *createRestrictions(RestrictionGroup g);
+    InertiaDialog *createInertia();
+
     QWidget *m_main;
     DialogSwitches m_switches;
     RestrictionDialog *m_restrictions[4] = {};
     InertiaDialog *m_inertia = nullptr;
+    RestrictionEntries m_pendingRestrictions[4];
+    InertiaEntries m_pendingInertia;
+    std::function<void(QWidget *)> m_watcher;
+    PresetSaver m_presetSaver;
 };
 
 } // namespace torn::ui

@@ -214,6 +214,24 @@ void InertiaDialog::createButtons()
     connect(cancelButton, &QPushButton::clicked, this, [this] { cancel(); });
 }
 
+InertiaEntries InertiaDialog::entries() const
+{
+    InertiaEntries entries;
+    for (int k = 0; k < 4; ++k)
+        if (m_options[k]->isChecked())
+            entries.option = k;
+    for (int i = 0; i < 8; ++i)
+        entries.texts[i] = m_fields[i]->text();
+    return entries;
+}
+
+void InertiaDialog::setEntries(const InertiaEntries &entries)
+{
+    m_options[entries.option]->setChecked(true);
+    for (int i = 0; i < 8; ++i)
+        m_fields[i]->setText(entries.texts.value(i));
+}
+
 void InertiaDialog::showGroup(int kind)
 {
     for (int k = 0; k < 4; ++k)

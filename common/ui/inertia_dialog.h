@@ -1,5 +1,6 @@
 #pragma once
 // Second moment of area of the part's cross-section, for one of four section kinds.
+#include "dialog_set.h"
 #include "dialog_window.h"
 
 #include <array>
@@ -25,6 +26,10 @@ public:
     InertiaDialog(QWidget *mainScreen, const char *targetName);
 
     void accept(); // Command1 "D'acord"
+
+    // The chosen section and the fields' texts, as a job keeps them.
+    InertiaEntries entries() const;
+    void setEntries(const InertiaEntries &entries);
 
 private:
     void createOptions();

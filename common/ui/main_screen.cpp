@@ -1,6 +1,7 @@
 #include "main_screen.h"
 
 #include "flow.h"
+#include "job_actions.h"
 #include "messagebox.h"
 #include "sheet_actions.h"
 
@@ -255,9 +256,22 @@ MainScreen::MainScreen(const MainScreenSwitches &switches, QWidget *parent)
     createParameterBand();
     createSharedCells();
     createCalculationButtons();
+    createJobActions();
 }
 
 MainScreen::~MainScreen() = default;
+
+void MainScreen::createJobActions()
+{
+    m_jobs = new JobActions(this, *m_switches.program, text(m_switches.caption));
+    m_jobs->addDialogs(*m_dialogs);
+    m_dialogs->setPresetSaver(
+        [this](QWidget *dialog, const torn::jobs::Job &preset) { m_jobs->savePreset(dialog, preset); });
+}
+
+void MainScreen::addJobDialogs(JobDialogs &dialogs) { m_jobs->addDialogs(dialogs); }
+
+bool MainScreen::openJob(const QString &path) { return m_jobs->openJob(path); }
 
 void MainScreen::createRestrictionArea()
 {
@@ -433,6 +447,7 @@ void MainScreen::finish(std::initializer_list<const char *> tabOrder)
         previous = w;
     }
     button("calcular")->setFocus();
+    m_jobs->watchMainScreen();
 }
 
 void MainScreen::showAtStart()
@@ -461,6 +476,10 @@ void MainScreen::calcular_Click()
 
 void MainScreen::closeEvent(QCloseEvent *event)
 {
+    if (!m_jobs->mayClose()) {
+        event->ignore();
+        return;
+    }
     // The main screen is the program: closing it ends every window with it.
     event->accept();
     QCoreApplication::exit(0);

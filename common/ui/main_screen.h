@@ -22,6 +22,9 @@ class QPushButton;
 
 namespace torn::ui {
 
+class JobActions;
+class JobDialogs;
+
 // Label looks: the letters of the label styles, plus N on the window colour and blank cells.
 enum class Look { N, Y, B, G, NWindow, Band, Title };
 
@@ -84,7 +87,7 @@ struct MainScreenSwitches {
     int buttonsTop;                // top of `Command5` and `calcular`
     const char *cuttingForceField; // Cp field
     DialogSwitches dialogs;        // this program's restriction and inertia dialogs, and the inertia field
-    const ProgramInfo *program;    // the fields' start-up texts
+    const ProgramInfo *program;    // the fields' start-up texts, and what a job file of this program holds
 };
 
 // The main screen's fields and option buttons, found by objectName.
@@ -119,6 +122,10 @@ public:
     // CÀLCUL: the program's calculation over this window's fields.
     void calcular_Click();
 
+    // A job file given on the command line; a bad file changes nothing and shows one message.
+    bool openJob(const QString &path);
+    JobActions &jobs() { return *m_jobs; }
+
 protected:
     // Additions of each program; the same loops build the shared part.
     void addLabels(std::span<const LabelRow> rows);
@@ -131,6 +138,8 @@ protected:
     void addFront(QWidget *control);
     // Stacking, tab order from `calcular` on, and the initial focus.
     void finish(std::initializer_list<const char *> tabOrder);
+    // A program's own dialogs whose texts its jobs keep.
+    void addJobDialogs(JobDialogs &dialogs);
 
     void closeEvent(QCloseEvent *event) override;
 
@@ -140,12 +149,14 @@ private:
     void createParameterBand();
     void createSharedCells();
     void createCalculationButtons();
+    void createJobActions();
 
     MainScreenSwitches m_switches;
     CalcState m_state;
     WidgetFields m_fields;
     std::unique_ptr<ScreenSet> m_screens;
     std::unique_ptr<DialogSet> m_dialogs;
+    JobActions *m_jobs = nullptr; // a child of this window
     std::vector<QWidget *> m_shapes, m_lines, m_front;
 };
 

@@ -4,6 +4,7 @@
 #include "messagebox.h"
 #include "notation.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -81,6 +82,7 @@ RestrictionDialog::RestrictionDialog(QWidget *mainScreen, RestrictionGroup group
     createTitleBand();
     createFields();
     createButtons();
+    createContextMenu();
     setFocusOrder(m_layout.focusOrder);
 }
 
@@ -119,7 +121,6 @@ void RestrictionDialog::createFields()
         name += QStringLiteral(", ") + QString::fromLatin1(row.unit);
         m_fields.push_back(makeField(this, row.field, name, {row.left, row.top, kFieldWidth, kFieldHeight}));
     }
-    m_values.assign(m_layout.rows.size(), 0.0);
     m_written.assign(m_layout.rows.size(), false);
 }
 
@@ -133,6 +134,16 @@ void RestrictionDialog::createButtons()
     connect(cancelButton, &QPushButton::clicked, this, [this] { cancel(); });
 }
 
+void RestrictionDialog::createContextMenu()
+{
+    // Right click on the dialog's background; the fields keep their own editing menu.
+    auto *save = new QAction(QStringLiteral("Desa aquestes restriccions…"), this);
+    save->setObjectName(QStringLiteral("desaRestriccions"));
+    connect(save, &QAction::triggered, this, [this] { savePreset(); });
+    addAction(save);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
 QLineEdit *RestrictionDialog::target(std::size_t i) const
 {
     return mainScreen()->findChild<QLineEdit *>(QString::fromLatin1(m_layout.rows[i].target));
@@ -140,62 +151,88 @@ QLineEdit *RestrictionDialog::target(std::size_t i) const
 
 void RestrictionDialog::reject(std::size_t i) { showMessage(this, message(m_layout.rows[i].symbol)); }
 
+double RestrictionDialog::noBoundValue(std::size_t i) const
+{
+    return m_layout.rows[i].upperBound ? kNoUpperBound : kNoLowerBound;
+}
+
+RestrictionDialog::Evaluation RestrictionDialog::evaluate() const
+{
+    Evaluation e;
+    e.values.resize(m_fields.size());
+    e.rewritten.resize(m_fields.size());
+    for (std::size_t i = 0; i < m_fields.size(); ++i) {
+        const std::string text = field(i)->text().toStdString();
+        if (m_switches.noBoundValues) {
+            Entry entry = entryRule(text, EntryMode::Optional);
+            if (entry.kind == Entry::Rejected)
+                return e;
+            if (entry.kind == Entry::Accepted) {
+                e.values[i] = entry.value;
+                e.rewritten[i] = entry.rewritten;
+            }
+        } else if (!text.empty()) {
+            // An empty field is no restriction; any other text must pass the rule, numeric or not.
+            Entry entry = entryRule(text, EntryMode::Required);
+            if (entry.kind != Entry::Accepted)
+                return e;
+            e.values[i] = entry.value;
+            e.rewritten[i] = entry.rewritten;
+        }
+        e.passed = i + 1;
+    }
+    e.accepted = true;
+    return e;
+}
+
 void RestrictionDialog::accept()
 {
     for (std::size_t i = 0; i < m_fields.size(); ++i)
         if (QLineEdit *t = target(i))
             setTextColour(t, kBlack);
+    const Evaluation e = evaluate();
     if (m_switches.noBoundValues)
-        acceptWithNoBounds();
+        acceptWithNoBounds(e);
     else
-        acceptInTwoPasses();
+        acceptInTwoPasses(e);
 }
 
-void RestrictionDialog::acceptWithNoBounds()
+void RestrictionDialog::acceptWithNoBounds(const Evaluation &e)
 {
-    for (std::size_t i = 0; i < m_fields.size(); ++i) {
-        Entry e = entryRule(field(i)->text().toStdString(), EntryMode::Optional);
-        if (e.kind == Entry::Rejected) {
-            reject(i);
-            return;
-        }
-        if (e.kind == Entry::Empty) {
-            m_values[i] = m_layout.rows[i].upperBound ? kNoUpperBound : kNoLowerBound;
+    // The fields before a rejected one are already rewritten, and their empty targets whitened.
+    for (std::size_t i = 0; i < e.passed; ++i) {
+        if (!e.values[i]) {
             if (QLineEdit *t = target(i))
                 setTextColour(t, kWhite);
-        } else {
-            m_values[i] = e.value;
-            if (e.rewritten)
-                field(i)->setText(QString::fromStdString(*e.rewritten));
+        } else if (e.rewritten[i]) {
+            field(i)->setText(QString::fromStdString(*e.rewritten[i]));
         }
+    }
+    if (!e.accepted) {
+        reject(e.passed);
+        return;
     }
     for (std::size_t i = 0; i < m_fields.size(); ++i)
         if (QLineEdit *t = target(i))
-            t->setText(QString::fromStdString(W(m_values[i])));
+            t->setText(QString::fromStdString(W(e.values[i].value_or(noBoundValue(i)))));
+    m_accepted = true;
     switchTo(mainScreen(), this);
 }
 
-void RestrictionDialog::acceptInTwoPasses()
+void RestrictionDialog::acceptInTwoPasses(const Evaluation &e)
 {
-    // An empty field is no restriction; any other text must pass the rule, numeric or not.
-    for (std::size_t i = 0; i < m_fields.size(); ++i) {
-        const std::string text = field(i)->text().toStdString();
-        if (text.empty())
-            continue;
-        Entry e = entryRule(text, EntryMode::Required);
-        if (e.kind != Entry::Accepted) {
-            reject(i);
-            return;
-        }
-        m_values[i] = e.value;
-        if (e.rewritten)
-            field(i)->setText(QString::fromStdString(*e.rewritten));
+    for (std::size_t i = 0; i < e.passed; ++i)
+        if (e.rewritten[i])
+            field(i)->setText(QString::fromStdString(*e.rewritten[i]));
+    if (!e.accepted) {
+        reject(e.passed);
+        return;
     }
     for (std::size_t i = 0; i < m_fields.size(); ++i) {
         QLineEdit *t = target(i);
         if (!t)
             continue;
-        if (field(i)->text().isEmpty()) {
+        if (!e.values[i]) {
             setTextColour(t, kWhite);
             // A bound the user has removed must not stay behind on the main screen.
             if (m_written[i])
@@ -203,11 +240,56 @@ void RestrictionDialog::acceptInTwoPasses()
             m_written[i] = false;
         } else {
             setTextColour(t, kBlack);
-            t->setText(QString::fromStdString(W(m_values[i])));
+            t->setText(QString::fromStdString(W(*e.values[i])));
             m_written[i] = true;
         }
     }
+    m_accepted = true;
     switchTo(mainScreen(), this);
+}
+
+RestrictionEntries RestrictionDialog::entries() const
+{
+    RestrictionEntries entries;
+    for (QLineEdit *f : m_fields)
+        entries.texts << f->text();
+    entries.written = m_written;
+    entries.accepted = m_accepted;
+    return entries;
+}
+
+void RestrictionDialog::setEntries(const RestrictionEntries &entries)
+{
+    for (std::size_t i = 0; i < m_fields.size(); ++i) {
+        field(i)->setText(entries.texts.value(qsizetype(i)));
+        m_written[i] = i < entries.written.size() && entries.written[i];
+    }
+    m_accepted = entries.accepted;
+}
+
+void RestrictionDialog::savePreset()
+{
+    const Evaluation e = evaluate();
+    if (!e.accepted) {
+        reject(e.passed);
+        return;
+    }
+    torn::jobs::Job preset;
+    auto &texts = preset.dialogs[QString::fromLatin1(m_layout.name)];
+    for (std::size_t i = 0; i < m_fields.size(); ++i) {
+        const RestrictionRow &row = m_layout.rows[i];
+        texts[QString::fromLatin1(row.field)] =
+            e.rewritten[i] ? QString::fromStdString(*e.rewritten[i]) : field(i)->text();
+        // What D'acord would write; planor's empty field leaves no bound, so the preset holds none.
+        std::string written;
+        if (e.values[i])
+            written = W(*e.values[i]);
+        else if (m_switches.noBoundValues)
+            written = W(noBoundValue(i));
+        preset.fields[QString::fromLatin1(row.target)] = QString::fromStdString(written);
+    }
+    if (m_presetSaver)
+        m_presetSaver(this, preset);
 }
 
 } // namespace torn::ui

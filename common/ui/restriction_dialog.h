@@ -4,6 +4,8 @@
 #include "dialog_set.h"
 #include "dialog_window.h"
 
+#include <optional>
+#include <string>
 #include <vector>
 
 class QLineEdit;
@@ -42,12 +44,32 @@ public:
 
     void accept(); // Command1 "D'acord"
 
+    const RestrictionLayout &layout() const { return m_layout; }
+    RestrictionEntries entries() const;
+    void setEntries(const RestrictionEntries &entries);
+
+    // "Desa aquestes restriccions…": the fields pass D'acord's rule, then the saver gets a job with
+    // the targets as acceptance would write them and this dialog's texts. Nothing on screen changes.
+    void setPresetSaver(DialogSet::PresetSaver saver) { m_presetSaver = std::move(saver); }
+    void savePreset();
+
 private:
+    // The rule of D'acord over the fields in table order, without touching any field.
+    struct Evaluation {
+        std::size_t passed = 0; // fields that passed before the first rejected one
+        bool accepted = false;
+        std::vector<std::optional<double>> values; // nullopt: an empty field, no restriction
+        std::vector<std::optional<std::string>> rewritten;
+    };
+    Evaluation evaluate() const;
+    double noBoundValue(std::size_t i) const;
+
     void createTitleBand();
     void createFields();
     void createButtons();
-    void acceptWithNoBounds();
-    void acceptInTwoPasses();
+    void createContextMenu();
+    void acceptWithNoBounds(const Evaluation &e);
+    void acceptInTwoPasses(const Evaluation &e);
     QLineEdit *field(std::size_t i) const { return m_fields[i]; }
     QLineEdit *target(std::size_t i) const;
     void reject(std::size_t i);
@@ -55,8 +77,9 @@ private:
     RestrictionLayout m_layout;
     DialogSwitches m_switches;
     std::vector<QLineEdit *> m_fields;
-    std::vector<double> m_values; // the last accepted value of each field
     std::vector<bool> m_written; // the target holds this field's value (two-pass acceptance)
+    bool m_accepted = false;
+    DialogSet::PresetSaver m_presetSaver;
 };
 
 } // namespace torn::ui

@@ -50,6 +50,7 @@ const FieldRow kDistanceField[] = {
 General::General(QWidget *parent)
     : MainScreen(kSwitches, parent), m_thickness(std::make_unique<torn::ui::ThicknessDialogs>(this))
 {
+    addJobDialogs(*m_thickness);
     createThicknessCell();
     createDistanceCell();
     finish({"calcular", "x19", "x22", "x18", "x15", "x17", "x14", "x2", "x1", "x4", "x3", "x7", "x6", "x5", "x8",

@@ -110,11 +110,20 @@ ThicknessDialogs::~ThicknessDialogs()
 QWidget *ThicknessDialogs::gruix1() const { return m_gruix1; }
 QWidget *ThicknessDialogs::gruix2() const { return m_gruix2; }
 
+ThicknessStep *ThicknessDialogs::createGruix1()
+{
+    if (!m_gruix1) {
+        m_gruix1 = new ThicknessStep(m_main, kGruix1, [this] { acceptRaw(); });
+        m_gruix1->text->setText(m_pendingRaw);
+        if (m_watcher)
+            m_watcher(m_gruix1);
+    }
+    return m_gruix1;
+}
+
 void ThicknessDialogs::open()
 {
-    if (!m_gruix1)
-        m_gruix1 = new ThicknessStep(m_main, kGruix1, [this] { acceptRaw(); });
-    m_gruix1->text->clear();
+    createGruix1()->text->clear();
     if (m_gruix2)
         m_gruix2->text->clear();
     switchTo(m_gruix1, m_main);
@@ -122,9 +131,61 @@ void ThicknessDialogs::open()
 
 ThicknessStep *ThicknessDialogs::createGruix2()
 {
-    if (!m_gruix2)
+    if (!m_gruix2) {
         m_gruix2 = new ThicknessStep(m_main, kGruix2, [this] { acceptFinished(); });
+        m_gruix2->text->setText(m_pendingFinished);
+        if (m_watcher)
+            m_watcher(m_gruix2);
+    }
     return m_gruix2;
+}
+
+QString ThicknessDialogs::rawLength() const { return m_gruix1 ? m_gruix1->text->text() : m_pendingRaw; }
+
+QString ThicknessDialogs::finishedLength() const { return m_gruix2 ? m_gruix2->text->text() : m_pendingFinished; }
+
+void ThicknessDialogs::setLengths(const QString &raw, const QString &finished)
+{
+    m_pendingRaw = raw;
+    m_pendingFinished = finished;
+    if (m_gruix1)
+        m_gruix1->text->setText(raw);
+    if (m_gruix2)
+        m_gruix2->text->setText(finished);
+}
+
+void ThicknessDialogs::collectJob(torn::jobs::Job &job) const
+{
+    const std::pair<const char *, QString> lengths[] = {{"Gruix1", rawLength()}, {"Gruix2", finishedLength()}};
+    for (const auto &[name, text] : lengths)
+        if (!text.isEmpty())
+            job.dialogs[QString::fromLatin1(name)][QStringLiteral("Text1")] = text;
+}
+
+void ThicknessDialogs::applyJob(const torn::jobs::Job &job, bool whole)
+{
+    auto length = [&job](const char *dialog, const QString &current) {
+        auto entry = job.dialogs.find(QString::fromLatin1(dialog));
+        if (entry != job.dialogs.end()) {
+            auto text = entry->second.find(QStringLiteral("Text1"));
+            if (text != entry->second.end())
+                return text->second;
+        }
+        return current;
+    };
+    const QString none;
+    setLengths(length("Gruix1", whole ? none : rawLength()), length("Gruix2", whole ? none : finishedLength()));
+}
+
+void ThicknessDialogs::setWatcher(std::function<void(QWidget *)> watcher)
+{
+    m_watcher = std::move(watcher);
+    if (!m_watcher)
+        return;
+    if (m_gruix1)
+        m_watcher(m_gruix1);
+    if (m_gruix2)
+        m_watcher(m_gruix2);
 }
 
 void ThicknessDialogs::acceptRaw()
