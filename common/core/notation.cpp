@@ -194,8 +194,8 @@ std::string format(double x, Pattern pattern)
     roundDecimal(x, decimals, ip, fp);
     if (optionalLast && fp.back() == '0')
         fp.pop_back();
-    bool allZero = ip == "0" && fp.find_first_not_of('0') == std::string::npos;
-    std::string out = (x < 0 && !allZero) ? "-" : "";
+    // A negative value keeps its sign even where it rounds to zero; a negative zero has none.
+    std::string out = x < 0 ? "-" : "";
     return out + ip + "," + fp;
 }
 

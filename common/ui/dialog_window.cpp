@@ -3,6 +3,7 @@
 #include "flow.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
@@ -51,6 +52,33 @@ void DialogWindow::showEvent(QShowEvent *event)
     m_shownBefore = true;
 }
 
+namespace {
+
+class PressOnEnter : public QObject {
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
+            (key->modifiers() & ~Qt::KeypadModifier))
+            return false;
+        // A held key presses once: its repeats would land on whatever window the press opened.
+        if (!key->isAutoRepeat())
+            static_cast<QPushButton *>(watched)->click();
+        return true;
+    }
+};
+
+} // namespace
+
+void pressOnEnter(QPushButton *button)
+{
+    static PressOnEnter *const filter = new PressOnEnter;
+    button->installEventFilter(filter);
+}
+
 QPushButton *makeButton(QWidget *parent, const char *name, const QString &caption, Twips t)
 {
     auto *b = make<QPushButton>(parent, name, t);
@@ -58,6 +86,7 @@ QPushButton *makeButton(QWidget *parent, const char *name, const QString &captio
     b->setAutoDefault(false);
     b->setDefault(false);
     b->setAccessibleName(caption);
+    pressOnEnter(b);
     return b;
 }
 

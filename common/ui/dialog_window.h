@@ -34,6 +34,9 @@ private:
 
 // A push button that acts only when clicked or pressed while it has the focus.
 QPushButton *makeButton(QWidget *parent, const char *name, const QString &caption, Twips t);
+// Return and Enter press the button while it has the focus, as Space does. The buttons stay
+// neither default nor auto-default, so no window gains a default button and none changes its look.
+void pressOnEnter(QPushButton *button);
 // A single-line input field with its accessible name (caption and unit).
 QLineEdit *makeField(QWidget *parent, const char *name, const QString &accessibleName, Twips t);
 

@@ -3,6 +3,7 @@
 #include "flow.h"
 #include "messagebox.h"
 #include "notation.h"
+#include "option_button.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -165,7 +166,7 @@ void InertiaDialog::createOptions()
 
     for (int k = 0; k < 4; ++k) {
         const OptionRow &row = kOptions[k];
-        auto *option = make<QRadioButton>(this, row.option, row.button);
+        auto *option = make<TabStopOption>(this, row.option, row.button);
         option->setText(QString::fromUtf8(row.caption));
         option->setAccessibleName(option->text());
         connect(option, &QRadioButton::toggled, this, [this, k](bool on) {

@@ -1,5 +1,6 @@
 #include "main_screen.h"
 
+#include "dialog_window.h"
 #include "flow.h"
 #include "job_actions.h"
 #include "messagebox.h"
@@ -382,6 +383,7 @@ void MainScreen::addButtons(std::span<const ButtonRow> rows)
         if (r.points > 0)
             b->setFont(arial(r.points, r.bold));
         b->setAutoDefault(false);
+        pressOnEnter(b);
         const QString caption = text(r.caption);
         b->setText(wrappedCaption(b->font(), caption, b->width() - 8));
         b->setAccessibleName(caption);

@@ -1,5 +1,6 @@
 #include "result_screens.h"
 
+#include "dialog_window.h"
 #include "flow.h"
 #include "sheet_actions.h"
 
@@ -45,6 +46,7 @@ QPushButton *ScreenWindow::addReturnButton(Twips at, double points)
     button->setText(QString::fromUtf8(kReturnCaptionWrapped));
     button->setAccessibleName(QString::fromUtf8(kReturnCaption));
     button->setAutoDefault(false);
+    pressOnEnter(button);
     connect(button, &QPushButton::clicked, this, &ScreenWindow::returnToMainScreen);
     return button;
 }

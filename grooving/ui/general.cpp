@@ -2,6 +2,7 @@
 
 #include "grooving_calculation.h"
 #include "grooving_program.h"
+#include "option_button.h"
 
 #include <QLineF>
 #include <QPainter>
@@ -82,20 +83,6 @@ const PictureRow kPictures[] = {
     {"Picture2", {7660, 3685, 2415, 1140}, Clamping::BothEnds,
      "Tipologia d'embridament consistent en la subjecció de la peça a mecanitzar pels dos extrems de forma que el "
      "seu comportament en quant a flexió és el d'una estructura simplement recolzada."},
-};
-
-// An option button of the clamping pair. The pair keeps its exclusivity by hand: an automatic
-// exclusive group would let Tab stop on one option only, and both are stops of the tab order.
-class OptionButton : public QRadioButton {
-public:
-    using QRadioButton::QRadioButton;
-
-protected:
-    void nextCheckState() override
-    {
-        if (!isChecked())
-            setChecked(true);
-    }
 };
 
 void arrowHead(QPainter &p, QPointF tip, QPointF from)
@@ -198,10 +185,8 @@ void General::createClampingRow()
 {
     addLabels(kClampingLabels);
     addLines(kClampingLine);
-    std::vector<QRadioButton *> options;
     for (const OptionRow &r : kClampingOptions) {
-        auto *option = torn::ui::make<OptionButton>(this, r.name, r.at);
-        option->setAutoExclusive(false);
+        auto *option = torn::ui::make<torn::ui::TabStopOption>(this, r.name, r.at);
         option->setText(QString::fromUtf8(r.caption));
         option->setFont(torn::ui::arial(9.75));
         option->setAutoFillBackground(true);
@@ -214,16 +199,7 @@ void General::createClampingRow()
         option->setToolTip(QString::fromUtf8(kOptionTip));
         option->setAccessibleDescription(option->toolTip());
         addFront(option);
-        options.push_back(option);
     }
-    // Choosing one clears the other.
-    for (QRadioButton *option : options)
-        connect(option, &QRadioButton::toggled, this, [option, options](bool on) {
-            if (on)
-                for (QRadioButton *other : options)
-                    if (other != option)
-                        other->setChecked(false);
-        });
     // Decoration: the pictures take no focus and do nothing when clicked.
     for (const PictureRow &r : kPictures) {
         auto *picture = new ClampingPicture(this, r.clamping);

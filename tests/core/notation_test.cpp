@@ -63,10 +63,15 @@ TEST(Notation, EntryRuleAcceptsRewritesOrRejects)
 
 TEST(Notation, ScalingThatOverflowsIsRejected)
 {
-    std::string t = "1." + std::string(400, '0');
+    // The digits read as 1, and a full stop followed by 400 places asks for a scale of 1E400.
+    std::string t = "." + std::string(399, '0') + "1";
+    ASSERT_EQ(R(t), 1);
     EXPECT_EQ(entryRule(t, EntryMode::Required).kind, Entry::Rejected);
-    std::string shortEnough = "1." + std::string(300, '0');
-    EXPECT_EQ(entryRule(shortEnough, EntryMode::Required).kind, Entry::Accepted);
+    std::string shortEnough = "." + std::string(299, '0') + "1";
+    Entry e = entryRule(shortEnough, EntryMode::Required);
+    ASSERT_EQ(e.kind, Entry::Accepted);
+    EXPECT_EQ(e.value, 1 / 1e300);
+    EXPECT_EQ(e.rewritten, "1E-300");
 }
 
 TEST(Notation, TextsLongerThanTheRuleCanCountAreRejected)
@@ -114,7 +119,10 @@ TEST(Notation, ResultFormats)
     const FormatCase cases[] = {
         {2.000005, Pattern::Fixed5, "2,00001"},  {1.234565, Pattern::Fixed5, "1,23457"},
         {5, Pattern::Fixed5, "5,00000"},         {0.3, Pattern::Fixed5, "0,30000"},
-        {-2.5, Pattern::Fixed5, "-2,50000"},     {-0.000001, Pattern::Fixed5, "0,00000"},
+        {-2.5, Pattern::Fixed5, "-2,50000"},     {-0.000001, Pattern::Fixed5, "-0,00000"},
+        {-1e-7, Pattern::Fixed5, "-0,00000"},    {-0.0, Pattern::Fixed5, "0,00000"},
+        {-4e-7, Pattern::Fixed5Opt6, "-0,00000"}, {-0.0004, Pattern::Fixed2Opt3, "-0,00"},
+        {-0.0004, Pattern::Fixed3, "-0,000"},    {-5e-324, Pattern::Fixed3, "-0,000"},
         {0.08, Pattern::Fixed5Opt6, "0,08000"},  {0.0800005, Pattern::Fixed5Opt6, "0,080001"},
         {0.1234564, Pattern::Fixed5Opt6, "0,123456"}, {3, Pattern::Fixed2Opt3, "3,00"},
         {1.0005, Pattern::Fixed2Opt3, "1,001"},  {1.25, Pattern::Fixed2Opt3, "1,25"},

@@ -157,6 +157,38 @@ private slots:
         QCOMPARE(QAccessible::queryAccessibleInterface(value)->role(), QAccessible::StaticText);
     }
 
+    // Options of which one is chosen are announced as radio buttons, not as check boxes that could
+    // all be ticked, and say which one is chosen.
+    void optionsAreRadioButtons_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QStringList>("options");
+        const QStringList inertia{"Inercia/Option1", "Inercia/Option2", "Inercia/Option3", "Inercia/Option4"};
+        QTest::newRow("sulcam") << QStringLiteral("sulcam") << QStringList{"General/x25", "General/x26"} + inertia;
+        QTest::newRow("planor") << QStringLiteral("planor") << inertia;
+    }
+    void optionsAreRadioButtons()
+    {
+        QFETCH(QString, program);
+        QFETCH(QStringList, options);
+        Program p(program);
+        QStringList found, faults;
+        for (QWidget *window : p.windows)
+            walk(window, [&](QAccessibleInterface *iface, QWidget *w) {
+                auto *button = qobject_cast<QAbstractButton *>(w);
+                if (!button || !button->isCheckable())
+                    return;
+                found << where(window, w);
+                if (iface->role() != QAccessible::RadioButton)
+                    faults << where(window, w) + QStringLiteral(": role %1").arg(iface->role());
+                if (!iface->state().checkable || iface->state().checked != button->isChecked())
+                    faults << where(window, w) + QStringLiteral(": checked state not told");
+            });
+        found.sort();
+        QCOMPARE(found, options);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
     void diagnosticsAreReadable_data() { programs(); }
     void diagnosticsAreReadable()
     {

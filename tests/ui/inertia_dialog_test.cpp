@@ -4,6 +4,7 @@
 #include "notation.h"
 #include "ui_fixture.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QRadioButton>
 #include <QtTest>
@@ -51,7 +52,8 @@ private slots:
     void zeroWrittenWithAFullStopIsAccepted();
     void oneGroupVisibleAtATime();
     void cancelKeepsOptionAndTexts();
-    void focusOrder();
+    void tabVisitsTheListedOrder_data();
+    void tabVisitsTheListedOrder();
 };
 
 void InertiaDialogTest::examplesToTheLastDigit_data()
@@ -225,14 +227,49 @@ void InertiaDialogTest::cancelKeepsOptionAndTexts()
     QVERIFY(o.messages.texts.isEmpty());
 }
 
-void InertiaDialogTest::focusOrder()
+void InertiaDialogTest::tabVisitsTheListedOrder_data()
 {
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<bool>("backwards");
+    QTest::addColumn<QStringList>("visited");
+    // The listed order, less the fields of the sections not chosen, which are hidden.
+    QTest::newRow("solid cylinder") << "Option1" << false
+                                    << QStringList{"Option1", "Option2", "Command1", "Command2", "Text1", "Option4",
+                                                   "Option3", "Option1"};
+    QTest::newRow("tubular rectangle") << "Option4" << false
+                                       << QStringList{"Option4", "Option3", "Text7", "Text6", "Text8", "Option1",
+                                                      "Option2", "Command1", "Command2", "Option4"};
+    QTest::newRow("solid rectangle, Shift+Tab")
+        << "Option3" << true
+        << QStringList{"Option3", "Option4", "Command2", "Command1", "Option2", "Option1", "Text5", "Text4", "Option3"};
+}
+
+void InertiaDialogTest::tabVisitsTheListedOrder()
+{
+    QFETCH(QString, chosen);
+    QFETCH(bool, backwards);
+    QFETCH(QStringList, visited);
     Opened o;
-    QVERIFY(o.dialog->focusWidget());
-    QCOMPARE(o.dialog->focusWidget()->objectName(), QStringLiteral("Option1"));
-    QCOMPARE(tabOrder(o.dialog->focusWidget()),
-             (QStringList{"Option1", "Option2", "Command1", "Command2", "Text1", "Text2", "Text3", "Option4", "Option3",
-                          "Text7", "Text6", "Text4", "Text5", "Text8"}));
+    QVERIFY(QTest::qWaitForWindowActive(o.dialog));
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Option1"));
+    // Choosing a section with the keyboard: walk to its option and press Space.
+    for (int i = 0; i < 16 && QApplication::focusWidget()->objectName() != chosen; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), chosen);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+
+    QStringList seen{QApplication::focusWidget()->objectName()};
+    for (int i = 1; i < visited.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, backwards ? Qt::ShiftModifier : Qt::NoModifier);
+        seen << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(seen, visited);
+    // Visiting the options chose none of them: the set stays exclusive.
+    QStringList checked;
+    for (QRadioButton *option : o.dialog->findChildren<QRadioButton *>())
+        if (option->isChecked())
+            checked << option->objectName();
+    QCOMPARE(checked, QStringList{chosen});
 }
 
 QTEST_MAIN(InertiaDialogTest)
