@@ -5,7 +5,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 
-extern "C" Q_DECL_EXPORT int torn_windows_main(int argc, char **argv, [[maybe_unused]] const char *file)
+extern "C" Q_DECL_EXPORT int torn_windows_main(int argc, char **argv, const char *file)
 {
     QApplication app(argc, argv);
     // The desktop matches the window to its sulcam.desktop entry (and icon) by this name. No display
@@ -15,6 +15,8 @@ extern "C" Q_DECL_EXPORT int torn_windows_main(int argc, char **argv, [[maybe_un
     QGuiApplication::setDesktopFileName(QStringLiteral("sulcam"));
     torn::grooving::General general;
     general.showAtStart();
-    // TODO(lead): once MainScreen::openJob is merged: if (file) general.openJob(QString::fromLocal8Bit(file));
+    // A bad file leaves the start-up state and says why; the window stays.
+    if (file)
+        general.openJob(QString::fromLocal8Bit(file));
     return app.exec();
 }

@@ -13,25 +13,35 @@ const FieldInfo *ProgramInfo::field(std::string_view name) const
 TextFields::TextFields(const ProgramInfo &program, const JobTexts &job)
     : m_clamping(job.clamping.empty() ? "simple" : job.clamping)
 {
+    m_texts.reserve(program.fields.size());
     for (const FieldInfo &f : program.fields)
-        m_texts.emplace(f.name, f.startup);
+        m_texts.emplace_back(f.name, f.startup);
     for (const auto &[name, text] : job.fields)
-        m_texts[name] = text;
+        setFieldText(name, text);
+}
+
+std::string *TextFields::find(std::string_view field)
+{
+    for (auto &[name, text] : m_texts)
+        if (name == field)
+            return &text;
+    return nullptr;
 }
 
 std::string TextFields::fieldText(std::string_view field) const
 {
-    auto it = m_texts.find(field);
-    return it == m_texts.end() ? std::string() : it->second;
+    for (const auto &[name, text] : m_texts)
+        if (name == field)
+            return text;
+    return std::string();
 }
 
 void TextFields::setFieldText(std::string_view field, const std::string &text)
 {
-    auto it = m_texts.find(field);
-    if (it != m_texts.end())
-        it->second = text;
+    if (std::string *t = find(field))
+        *t = text;
     else
-        m_texts.emplace(std::string(field), text);
+        m_texts.emplace_back(std::string(field), text);
 }
 
 bool TextFields::optionSelected(std::string_view option) const

@@ -10,6 +10,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace torn {
 
@@ -52,7 +54,10 @@ public:
     bool optionSelected(std::string_view option) const override;
 
 private:
-    std::map<std::string, std::string, std::less<>> m_texts;
+    std::string *find(std::string_view field);
+
+    // A flat list in the program's order: one allocation per job instead of one per field.
+    std::vector<std::pair<std::string, std::string>> m_texts;
     std::string m_clamping;
 };
 

@@ -177,12 +177,16 @@ Model buildModel(const SheetJob &job)
         if (std::find(ordered.begin(), ordered.end(), &b) == ordered.end())
             ordered.push_back(&b);
     for (const BoundRecord *b : ordered) {
-        const QString n = qs(b->name);
+        const QString n = qs(b->name), source = qs(b->source), unit = boundUnit(b->name);
+        // A row is set by a bound when its reason names the bound, or is the bound's own source
+        // for a value of the bound's kind (a depth for a depth bound, a feed for a feed bound).
+        const bool depthBound = unit == QLatin1String("mm"), feedBound = unit == QLatin1String("mm/rev");
         QStringList rows;
         for (const PassLine &p : m.passes)
-            if (names(p.depthWhy, n) || names(p.feedWhy, n))
+            if (names(p.depthWhy, n) || names(p.feedWhy, n) || (depthBound && !source.isEmpty() && p.depthWhy == source) ||
+                (feedBound && !source.isEmpty() && p.feedWhy == source))
                 rows << p.number;
-        m.bounds.push_back({n, boundValue(b->value), boundUnit(b->name), qs(b->source), rows.join(QStringLiteral(", "))});
+        m.bounds.push_back({n, boundValue(b->value), unit, source, rows.join(QStringLiteral(", "))});
     }
 
     for (const std::string &c : r.conflicts)

@@ -2,6 +2,7 @@
 
 #include "sheet_model.h"
 
+#include <QBuffer>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -474,11 +475,12 @@ bool writeSheetsPdf(const QString &path, const std::vector<SheetJob> &jobs, QStr
             *error = why;
         return false;
     };
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(QStringLiteral("No s'ha pogut crear el fitxer %1: %2.").arg(path, file.errorString()));
+    // The pages are made in memory and written in one unbuffered write: Qt's commit() does not report
+    // a buffer it could not flush whole, and would rename a truncated file over the old one.
+    QBuffer pages;
+    pages.open(QIODevice::WriteOnly);
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(&pages);
         writer.setResolution(1200);
         writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                          QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter));
@@ -496,8 +498,14 @@ bool writeSheetsPdf(const QString &path, const std::vector<SheetJob> &jobs, QStr
         }
         painter.end();
     }
-    if (!file.commit())
-        return fail(QStringLiteral("No s'ha pogut desar el fitxer %1: %2.").arg(path, file.errorString()));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return fail(QStringLiteral("No s'ha pogut crear el fitxer %1: %2.").arg(path, file.errorString()));
+    const QByteArray &bytes = pages.data();
+    if (file.write(bytes) != bytes.size() || !file.commit()) {
+        file.cancelWriting();
+        return fail(QStringLiteral("No s'ha pogut desar el fitxer %1: l'escriptura no s'ha pogut acabar.").arg(path));
+    }
     return true;
 }
 
