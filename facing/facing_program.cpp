@@ -31,7 +31,7 @@ constexpr torn::FieldInfo kFields[] = {
     {"x18", G::Part, "0.1", "δrough", "Deflexió desbast", "mm"},
     {"x19", G::Part, "28", "L", "Dist. eina-punt fixació", "mm"},
     {"x20", G::Part, "", "an", "Gruix a mecanitzar", "mm"},
-    {"x21", G::Part, "", "I", "Inèrcia", "mm4"},
+    {"x21", G::Part, "", "I", "Inèrcia", "mm⁴"},
     {"x22", G::Part, "220", "Cp", "Força de tall", "N/mm²"},
 };
 

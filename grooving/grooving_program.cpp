@@ -33,7 +33,7 @@ constexpr torn::FieldInfo kFields[] = {
     {"x20", G::Part, "3", "amplada", "Amplada eina", "mm"},
     {"x21", G::Part, "10", "an1", "Profunditat ranura", "mm"},
     {"x22", G::Part, "20", "an2", "Longitud ranura", "mm"},
-    {"x23", G::Part, "", "I", "Inèrcia", "mm4"},
+    {"x23", G::Part, "", "I", "Inèrcia", "mm⁴"},
     {"x24", G::Part, "220", "Cp", "Força de tall", "N/mm²"},
 };
 

@@ -146,15 +146,18 @@ double inputs(Page &page, double y, const Model &m)
 {
     y = page.heading(y, QStringLiteral("DADES  (en cursiva, els valors inicials de la pantalla; la resta, introduïts)"));
     const QFont title = Page::font(8, true);
-    auto cell = [&](double x, double yy, double w, const InputLine &l) {
+    // A restriction is named by its symbol alone, as in the main screen's grid: its long name
+    // would not fit a quarter of the page.
+    auto cell = [&](double x, double yy, double w, const InputLine &l, bool symbolOnly) {
         QFont value = Page::font(8, l.typed);
         value.setItalic(!l.typed);
         QFont sym = Page::font(8);
         sym.setItalic(!l.typed);
-        const double symW = l.label.isEmpty() && l.symbol.size() <= 6 ? 12 : std::min(w * 0.52, 48.0);
-        page.text(x, yy, symW, l.label.isEmpty() ? l.symbol : l.label + QStringLiteral(" (") + l.symbol + QStringLiteral(")"), sym);
-        page.text(x + symW, yy, 20, l.value, value, Qt::AlignRight);
-        page.text(x + symW + 21, yy, 14, l.unit, Page::font(8));
+        const bool bare = symbolOnly || l.label.isEmpty();
+        const double symW = symbolOnly || (bare && l.symbol.size() <= 6) ? 12 : std::min(w * 0.52, 48.0);
+        page.text(x, yy, symW, bare ? l.symbol : l.label + QStringLiteral(" (") + l.symbol + QStringLiteral(")"), sym);
+        page.text(x + symW, yy, 18, l.value, value, Qt::AlignRight);
+        page.text(x + symW + 19, yy, 12, l.unit, Page::font(8));
     };
     std::vector<const InputGroup *> restrictions;
     const InputGroup *part = nullptr;
@@ -167,7 +170,7 @@ double inputs(Page &page, double y, const Model &m)
         page.text(x, y, colW, restrictions[c]->title, title);
         double yy = y + kLine;
         for (const InputLine &l : restrictions[c]->lines) {
-            cell(x, yy, colW - 2, l);
+            cell(x, yy, colW - 2, l, true);
             yy += kLine;
         }
         bottom = std::max(bottom, yy);
@@ -180,7 +183,7 @@ double inputs(Page &page, double y, const Model &m)
     const std::size_t half = (part->lines.size() + 1) / 2;
     for (std::size_t i = 0; i < part->lines.size(); ++i) {
         const double x = i < half ? 0 : kWidth / 2;
-        cell(x, y + double(i % half) * kLine, kWidth / 2 - 4, part->lines[i]);
+        cell(x, y + double(i % half) * kLine, kWidth / 2 - 4, part->lines[i], false);
     }
     return y + double(half) * kLine + 1;
 }

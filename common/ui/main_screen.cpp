@@ -470,7 +470,7 @@ void MainScreen::calcular_Click()
 {
     MessageBoxPort messages(this);
     SheetTee sheet(*m_screens, messages);
-    const ProgramInfo *program = sheetProgram(this, m_switches);
+    const ProgramInfo *program = m_switches.program;
     const JobTexts texts = program ? readJobTexts(*program, m_fields) : JobTexts{};
     m_switches.calculation(m_state, m_fields, sheet, sheet);
     keepSheet(this, program, texts, sheet.record());

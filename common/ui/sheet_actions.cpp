@@ -74,7 +74,6 @@ namespace {
 class SheetKeeper : public QObject {
 public:
     using QObject::QObject;
-    const ProgramInfo *program = nullptr;
     std::map<QString, sheet::SheetJob> sheets; // by screen name
 };
 
@@ -120,18 +119,6 @@ QString suggestedPdf(QWidget *mainScreen)
 }
 
 } // namespace
-
-void setSheetProgram(QWidget *mainScreen, const ProgramInfo *program)
-{
-    if (SheetKeeper *k = keeper(mainScreen, true))
-        k->program = program;
-}
-
-const ProgramInfo *sheetProgram(QWidget *mainScreen)
-{
-    const SheetKeeper *k = keeper(mainScreen, false);
-    return k ? k->program : nullptr;
-}
 
 JobTexts readJobTexts(const ProgramInfo &program, const FieldsPort &fields)
 {

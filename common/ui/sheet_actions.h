@@ -41,19 +41,6 @@ private:
     PlanCollector m_collector;
 };
 
-// The program the sheets of this main screen describe: the main screen's own description once its
-// switches carry one, otherwise the one set here.
-void setSheetProgram(QWidget *mainScreen, const ProgramInfo *program);
-const ProgramInfo *sheetProgram(QWidget *mainScreen);
-template <class Switches>
-const ProgramInfo *sheetProgram(QWidget *mainScreen, const Switches &switches)
-{
-    if constexpr (requires { switches.program; })
-        if (switches.program)
-            return switches.program;
-    return sheetProgram(mainScreen);
-}
-
 // The texts a CÀLCUL is about to read, taken before it runs (it rewrites some of them).
 JobTexts readJobTexts(const ProgramInfo &program, const FieldsPort &fields);
 

@@ -61,7 +61,6 @@ void SheetActionsTest::init()
 {
     m_messages = std::make_unique<RecordedMessages>();
     m_main = std::make_unique<torn::grooving::General>();
-    torn::ui::setSheetProgram(m_main.get(), &torn::testing::kGroovingProgram);
     m_main->setWindowFilePath(m_dir.filePath(QStringLiteral("eix.sulcam")));
     m_main->showAtStart();
     QGuiApplication::clipboard()->clear();
