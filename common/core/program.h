@@ -6,6 +6,9 @@
 #include "state.h"
 #include "variant.h"
 
+#include <array>
+#include <cstddef>
+#include <iterator>
 #include <map>
 #include <span>
 #include <string>
@@ -28,6 +31,44 @@ struct FieldInfo {
     const char *label;   // the cell's name on the main screen ("Duresa material")
     const char *unit;    // "mm", "mm/rev", "" …
 };
+
+// x1 … x19, the same in both programs: the restrictions (empty at start-up) and the part's material,
+// deflections and distance to the clamping point. This table is the one place of their start-up
+// texts: the main screens' field rows take theirs from the programs' descriptions.
+inline constexpr FieldInfo kSharedFields[] = {
+    {"x1", FieldGroup::Tecnologiques, "", "atmax", "Profunditat de passada màxima", "mm"},
+    {"x2", FieldGroup::Tecnologiques, "", "atmin", "Profunditat de passada mínima", "mm"},
+    {"x3", FieldGroup::Tecnologiques, "", "ftmax", "Velocitat d'avanç màxima", "mm/rev"},
+    {"x4", FieldGroup::Tecnologiques, "", "ftmin", "Velocitat d'avanç mínima", "mm/rev"},
+    {"x5", FieldGroup::Maquina, "", "avmax", "Profunditat de passada màxima", "mm"},
+    {"x6", FieldGroup::Maquina, "", "avmin", "Profunditat de passada mínima", "mm"},
+    {"x7", FieldGroup::Maquina, "", "fvmin", "Velocitat d'avanç mínima", "mm/rev"},
+    {"x8", FieldGroup::Eina, "", "akmax", "Profunditat de passada màxima", "mm"},
+    {"x9", FieldGroup::Eina, "", "fkmax", "Velocitat d'avanç màxima", "mm/rev"},
+    {"x10", FieldGroup::Altres, "", "aumax", "Profunditat de passada màxima", "mm"},
+    {"x11", FieldGroup::Altres, "", "aumin", "Profunditat de passada mínima", "mm"},
+    {"x12", FieldGroup::Altres, "", "fumax", "Velocitat d'avanç màxima", "mm/rev"},
+    {"x13", FieldGroup::Altres, "", "fumin", "Velocitat d'avanç mínima", "mm/rev"},
+    {"x14", FieldGroup::Part, "180", "BHN", "Duresa material", ""},
+    {"x15", FieldGroup::Part, "0.016", "δfinish", "Deflexió acabat", "mm"},
+    {"x16", FieldGroup::Part, "210000", "E", "Mòdul de Young", "N/mm²"},
+    {"x17", FieldGroup::Part, "0.8", "Ra", "Rug. superficial", "μm"},
+    {"x18", FieldGroup::Part, "0.1", "δrough", "Deflexió desbast", "mm"},
+    {"x19", FieldGroup::Part, "28", "L", "Dist. eina-punt fixació", "mm"},
+};
+inline constexpr std::size_t kSharedFieldCount = std::size(kSharedFields);
+
+// A program's whole field list: the shared fields followed by its own.
+template <std::size_t N>
+constexpr std::array<FieldInfo, kSharedFieldCount + N> withSharedFields(const FieldInfo (&own)[N])
+{
+    std::array<FieldInfo, kSharedFieldCount + N> all{};
+    for (std::size_t i = 0; i < kSharedFieldCount; ++i)
+        all[i] = kSharedFields[i];
+    for (std::size_t i = 0; i < N; ++i)
+        all[kSharedFieldCount + i] = own[i];
+    return all;
+}
 
 struct ProgramInfo {
     const char *name;                  // "sulcam" / "planor"
