@@ -144,7 +144,7 @@ public:
     // False at the end of the input. `line` is cut after kMaxFileSize + 1 bytes.
     bool next(QByteArray &line)
     {
-        line.clear();
+        line.resize(0); // keeps the buffer for the next line, unlike clear()
         bool any = false;
         for (;;) {
             if (m_pos == m_end && !fill())

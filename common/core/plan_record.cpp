@@ -1,6 +1,7 @@
 #include "plan_record.h"
 
 #include <algorithm>
+#include <type_traits>
 
 namespace torn {
 
@@ -84,7 +85,15 @@ std::vector<PassRow> passRows(const PlanRecord &record, const Variant &variant)
 
 PlanCollector::Control &PlanCollector::at(Screen screen, std::string_view control)
 {
-    return m_controls.try_emplace({screen, std::string(control)}).first->second;
+    for (Control &c : m_controls)
+        if (c.screen == screen && c.name == control)
+            return c;
+    if (m_controls.empty())
+        m_controls.reserve(32);
+    Control &c = m_controls.emplace_back();
+    c.screen = screen;
+    c.name = control;
+    return c;
 }
 
 void PlanCollector::writeCaption(Screen screen, std::string_view control, const std::string &text)
@@ -138,32 +147,45 @@ void PlanCollector::showMessage(const std::string &text)
 
 void PlanCollector::messageField(std::string_view field) { m_pendingField = field; }
 
-PlanRecord PlanCollector::record() const
+PlanRecord PlanCollector::record() const { return build(*this); }
+
+PlanRecord PlanCollector::take() { return build(*this); }
+
+// Copies from a const collector, moves from a spent one.
+template <class Self>
+PlanRecord PlanCollector::build(Self &self)
 {
+    constexpr bool spend = !std::is_const_v<Self>;
+    auto pass = [](auto &x) -> decltype(auto) {
+        if constexpr (spend)
+            return std::move(x);
+        else
+            return x;
+    };
     PlanRecord r;
-    r.bounds = m_bounds;
-    r.conflicts = m_conflicts;
-    if (m_message) {
+    r.bounds = pass(self.m_bounds);
+    r.conflicts = pass(self.m_conflicts);
+    if (self.m_message) {
         r.outcome = Outcome::message;
-        r.message = *m_message;
-        r.field = m_field;
+        r.message = pass(*self.m_message);
+        r.field = pass(self.m_field);
         return r;
     }
-    if (!m_shown)
+    if (!self.m_shown)
         return r; // nothing shown: no outcome a person could read
-    r.screen = m_shown;
-    r.outcome = *m_shown == Screen::Formres1 ? Outcome::diagnostic : Outcome::plan;
+    r.screen = self.m_shown;
+    r.outcome = *self.m_shown == Screen::Formres1 ? Outcome::diagnostic : Outcome::plan;
     std::vector<std::pair<int, CaptionRecord>> shown;
-    for (const auto &[key, c] : m_controls) {
-        if (key.first != *m_shown || !c.visible)
+    for (auto &c : self.m_controls) {
+        if (c.screen != *self.m_shown || !c.visible)
             continue;
-        if (r.outcome == Outcome::diagnostic && key.second.size() == 3 && key.second[0] != 't' &&
-            (key.second[0] == 'q' || key.second[0] == 'Q'))
-            r.diagnostic = key.second;
+        if (r.outcome == Outcome::diagnostic && c.name.size() == 3 && (c.name[0] == 'q' || c.name[0] == 'Q'))
+            r.diagnostic = c.name;
         if (c.written)
-            shown.push_back({c.order, {key.second, c.text, c.value, c.why}});
+            shown.push_back({c.order, {pass(c.name), pass(c.text), c.value, pass(c.why)}});
     }
     std::sort(shown.begin(), shown.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    r.captions.reserve(shown.size());
     for (auto &s : shown)
         r.captions.push_back(std::move(s.second));
     return r;

@@ -76,9 +76,13 @@ public:
 
     // The record of everything collected so far.
     PlanRecord record() const;
+    // The same, taking the collected texts instead of copying them; the collector is spent.
+    PlanRecord take();
 
 private:
     struct Control {
+        Screen screen;
+        std::string name;
         std::string text;
         bool written = false;
         bool visible = true; // a fresh screen shows its dynamic labels until told otherwise
@@ -88,7 +92,11 @@ private:
     };
     Control &at(Screen screen, std::string_view control);
 
-    std::map<std::pair<Screen, std::string>, Control> m_controls;
+    template <class Self>
+    static PlanRecord build(Self &self);
+
+    // A click writes a few dozen controls: a flat list searched in order beats a tree's allocations.
+    std::vector<Control> m_controls;
     int m_next = 0;
     std::optional<Screen> m_shown;
     std::vector<BoundRecord> m_bounds;

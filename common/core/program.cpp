@@ -4,49 +4,47 @@ namespace torn {
 
 const FieldInfo *ProgramInfo::field(std::string_view name) const
 {
+    // The tables list x1 … xN in order: "x14" is looked at first where it should be.
+    if (name.size() >= 2 && name.size() <= 3 && name[0] == 'x') {
+        std::size_t n = 0;
+        for (char c : name.substr(1))
+            n = c >= '0' && c <= '9' ? n * 10 + std::size_t(c - '0') : 0;
+        if (n >= 1 && n <= fields.size() && name == fields[n - 1].name)
+            return &fields[n - 1];
+    }
     for (const FieldInfo &f : fields)
         if (name == f.name)
             return &f;
     return nullptr;
 }
 
-TextFields::TextFields(const ProgramInfo &program, const JobTexts &job)
-    : m_clamping(job.clamping.empty() ? "simple" : job.clamping)
-{
-    m_texts.reserve(program.fields.size());
-    for (const FieldInfo &f : program.fields)
-        m_texts.emplace_back(f.name, f.startup);
-    for (const auto &[name, text] : job.fields)
-        setFieldText(name, text);
-}
-
-std::string *TextFields::find(std::string_view field)
-{
-    for (auto &[name, text] : m_texts)
-        if (name == field)
-            return &text;
-    return nullptr;
-}
+TextFields::TextFields(const ProgramInfo &program, const JobTexts &job) : m_program(program), m_job(job) {}
 
 std::string TextFields::fieldText(std::string_view field) const
 {
-    for (const auto &[name, text] : m_texts)
+    for (const auto &[name, text] : m_rewritten)
         if (name == field)
             return text;
-    return std::string();
+    if (auto it = m_job.fields.find(field); it != m_job.fields.end())
+        return it->second;
+    const FieldInfo *f = m_program.field(field);
+    return f ? std::string(f->startup) : std::string();
 }
 
 void TextFields::setFieldText(std::string_view field, const std::string &text)
 {
-    if (std::string *t = find(field))
-        *t = text;
-    else
-        m_texts.emplace_back(std::string(field), text);
+    for (auto &[name, old] : m_rewritten)
+        if (name == field) {
+            old = text;
+            return;
+        }
+    m_rewritten.emplace_back(std::string(field), text);
 }
 
 bool TextFields::optionSelected(std::string_view option) const
 {
-    return (option == "x25" && m_clamping == "simple") || (option == "x26" && m_clamping == "doble");
+    const std::string &c = m_job.clamping;
+    return (option == "x25" && (c.empty() || c == "simple")) || (option == "x26" && c == "doble");
 }
 
 PlanRecord planJob(const ProgramInfo &program, const JobTexts &job)
@@ -55,7 +53,7 @@ PlanRecord planJob(const ProgramInfo &program, const JobTexts &job)
     TextFields fields(program, job);
     PlanCollector collector;
     program.calculation(state, fields, collector, collector);
-    return collector.record();
+    return collector.take();
 }
 
 } // namespace torn

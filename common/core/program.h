@@ -89,17 +89,17 @@ struct JobTexts {
 // The main screen's fields as plain texts: a FieldsPort without widgets.
 class TextFields : public FieldsPort {
 public:
+    // Reads through to `job` and `program`, which must outlive it.
     TextFields(const ProgramInfo &program, const JobTexts &job);
     std::string fieldText(std::string_view field) const override;
     void setFieldText(std::string_view field, const std::string &text) override;
     bool optionSelected(std::string_view option) const override;
 
 private:
-    std::string *find(std::string_view field);
-
-    // A flat list in the program's order: one allocation per job instead of one per field.
-    std::vector<std::pair<std::string, std::string>> m_texts;
-    std::string m_clamping;
+    const ProgramInfo &m_program;
+    const JobTexts &m_job;
+    // Only the texts the calculation rewrote: most jobs rewrite none, and nothing is copied for them.
+    std::vector<std::pair<std::string, std::string>> m_rewritten;
 };
 
 // One CÀLCUL on a fresh start-up state with the job's texts, through the program's own calculation.

@@ -291,8 +291,9 @@ bool saveJobFile(const QString &path, const Job &job, QString *error)
 JobTexts toTexts(const Job &job)
 {
     JobTexts texts;
+    // Field names are ASCII: both maps keep them in the same order, so each goes in at the end.
     for (const auto &[name, text] : job.fields)
-        texts.fields.emplace(name.toStdString(), text.toStdString());
+        texts.fields.emplace_hint(texts.fields.end(), name.toStdString(), text.toStdString());
     if (job.clamping)
         texts.clamping = job.clamping->toStdString();
     return texts;
