@@ -43,6 +43,16 @@ public:
     // Closing the main screen: true when it may close (saved, or the person chose not to save).
     bool mayClose();
 
+    // CÀLCUL rewrites typed full stops as decimal commas: the same values, no change a person made.
+    template <class Work>
+    void withoutMarking(Work &&work)
+    {
+        const bool was = m_applying;
+        m_applying = true;
+        work();
+        m_applying = was;
+    }
+
     torn::jobs::Job collect() const;
     void apply(const torn::jobs::Job &job, bool whole);
 

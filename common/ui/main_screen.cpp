@@ -472,7 +472,7 @@ void MainScreen::calcular_Click()
     SheetTee sheet(*m_screens, messages);
     const ProgramInfo *program = m_switches.program;
     const JobTexts texts = program ? readJobTexts(*program, m_fields) : JobTexts{};
-    m_switches.calculation(m_state, m_fields, sheet, sheet);
+    m_jobs->withoutMarking([&] { m_switches.calculation(m_state, m_fields, sheet, sheet); });
     keepSheet(this, program, texts, sheet.record());
 }
 

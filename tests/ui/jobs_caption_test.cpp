@@ -40,6 +40,7 @@ private slots:
     void nothingChangesUntilAJobIsSaved();
     void changesMarkTheCaption_data();
     void changesMarkTheCaption();
+    void calculatingMarksNothing();
     void closingAsksOnlyAboutUnsavedChanges_data();
     void closingAsksOnlyAboutUnsavedChanges();
     void failedSaveKeepsTheJobAndTheOldFile();
@@ -102,6 +103,21 @@ void JobsCaptionTest::changesMarkTheCaption()
     QVERIFY(w->isWindowModified());
     QVERIFY(w->jobs().save());
     QVERIFY(!w->isWindowModified());
+}
+
+// CÀLCUL writes "0,8" over the start-up "0.8": the same value, and no reason to ask on closing.
+void JobsCaptionTest::calculatingMarksNothing()
+{
+    for (const auto &[name, text] : {std::pair{"x1", "5"}, {"x2", "0,2"}, {"x3", "0,3"}, {"x4", "1E-10"}})
+        typeInto(w.get(), name, QString::fromLatin1(text));
+    saveOnce();
+    press(w.get(), "calcular");
+    QCOMPARE(w->field("x17")->text(), QStringLiteral("0,8"));
+    QVERIFY(!w->isWindowModified());
+    QVERIFY(!w->jobs().isModified());
+    typeInto(w.get(), "x22", QStringLiteral("25"));
+    press(w.get(), "calcular");
+    QVERIFY(w->isWindowModified());
 }
 
 void JobsCaptionTest::closingAsksOnlyAboutUnsavedChanges_data()
