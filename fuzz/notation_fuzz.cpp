@@ -134,9 +134,9 @@ void checkFormat(double x, std::string_view origin)
     for (const P &p : patterns) {
         std::string s = format(x, p.p);
         check(wellFormed(s, p.fixed, p.optional), ("format: malformed " + s).c_str(), origin);
-        // A minus sign only in front of a value that does not round to zero.
-        if (s[0] == '-')
-            check(s.find_first_not_of("-0,") != std::string::npos, "format: negative zero", origin);
+        // A minus sign exactly in front of a negative value, also one that rounds to zero; a negative
+        // zero is no negative value.
+        check((s[0] == '-') == (x < 0), "format: sign", origin);
         auto back = R(s);
         // Near the top of the range the 15 digits shown can exceed the largest double.
         check(back.has_value() || !round15(x), "format: unreadable", origin);
