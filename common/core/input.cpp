@@ -1,5 +1,7 @@
 #include "input.h"
 
+#include <iterator>
+
 namespace torn {
 
 namespace msg {
@@ -121,10 +123,13 @@ bool InputReader::readRestrictions()
         {"x11", "aumin", &CalcState::aumin, false}, {"x12", "fumax", &CalcState::fumax, true},
         {"x13", "fumin", &CalcState::fumin, false},
     };
-    for (const Restriction &r : table) {
+    s.emptyRestrictions = 0;
+    for (std::size_t i = 0; i < std::size(table); ++i) {
+        const Restriction &r = table[i];
         const std::string text = fields.fieldText(r.field);
         if (text.empty()) {
             s.*r.target = r.upper ? 1000000.0 : 0.000001;
+            s.emptyRestrictions |= static_cast<std::uint16_t>(1u << i);
             continue;
         }
         auto value = R(text);

@@ -112,43 +112,44 @@ std::string tableCell(int row, int col)
     return "taula (fila " + tableNum(kAllowance[row][0]) + " mm, columna " + tableNum(kAllowance[0][col]) + " mm/rev)";
 }
 
-// The reading's default for an empty restriction field, and the no-bound value a restriction
-// dialog writes for a field left empty.
-constexpr double kEmptyUpper = 1000000, kEmptyLower = 0.000001;
+// The no-bound values a grooving restriction dialog writes for a field left empty.
 constexpr double kNoUpper = 100000, kNoLower = 1E-10;
 
 struct Restriction {
     double CalcState::*value;
     const char *symbol;
     const char *group;
+    int field; // n of the main-screen field xn
 };
 
-constexpr Restriction kAtmax{&CalcState::atmax, "atmax", "tecnològiques"};
-constexpr Restriction kAtmin{&CalcState::atmin, "atmin", "tecnològiques"};
-constexpr Restriction kFtmax{&CalcState::ftmax, "ftmax", "tecnològiques"};
-constexpr Restriction kFtmin{&CalcState::ftmin, "ftmin", "tecnològiques"};
-constexpr Restriction kAvmax{&CalcState::avmax, "avmax", "màquina"};
-constexpr Restriction kAvmin{&CalcState::avmin, "avmin", "màquina"};
-constexpr Restriction kFvmin{&CalcState::fvmin, "fvmin", "màquina"};
-constexpr Restriction kAkmax{&CalcState::akmax, "akmax", "eina"};
-constexpr Restriction kFkmax{&CalcState::fkmax, "fkmax", "eina"};
-constexpr Restriction kAumax{&CalcState::aumax, "aumax", "altres"};
-constexpr Restriction kFumax{&CalcState::fumax, "fumax", "altres"};
+constexpr Restriction kAtmax{&CalcState::atmax, "atmax", "tecnològiques", 1};
+constexpr Restriction kAtmin{&CalcState::atmin, "atmin", "tecnològiques", 2};
+constexpr Restriction kFtmax{&CalcState::ftmax, "ftmax", "tecnològiques", 3};
+constexpr Restriction kFtmin{&CalcState::ftmin, "ftmin", "tecnològiques", 4};
+constexpr Restriction kAvmax{&CalcState::avmax, "avmax", "màquina", 5};
+constexpr Restriction kAvmin{&CalcState::avmin, "avmin", "màquina", 6};
+constexpr Restriction kFvmin{&CalcState::fvmin, "fvmin", "màquina", 7};
+constexpr Restriction kAkmax{&CalcState::akmax, "akmax", "eina", 8};
+constexpr Restriction kFkmax{&CalcState::fkmax, "fkmax", "eina", 9};
+constexpr Restriction kAumax{&CalcState::aumax, "aumax", "altres", 10};
+constexpr Restriction kFumax{&CalcState::fumax, "fumax", "altres", 12};
 
-// "avmax (màquina)", saying so when the value is the reading's default or a dialog's no-bound value.
-std::string restrictionPhrase(const Restriction &r, double value, bool upper)
+// "avmax (màquina)", saying so when the field was empty and read as its default, or holds the
+// no-bound value a dialog wrote for a field left empty.
+std::string restrictionPhrase(const Restriction &r, double value, bool upper, const CalcState &s, const Variant &v)
 {
     std::string phrase = std::string(r.symbol) + " (" + r.group + ")";
-    if (value == (upper ? kEmptyUpper : kEmptyLower))
+    if (s.emptyRestrictions & (1u << (r.field - 1)))
         phrase += " buida, per defecte " + W(value);
-    else if (value == (upper ? kNoUpper : kNoLower))
+    else if (v.dialogsWriteNoBound && value == (upper ? kNoUpper : kNoLower))
         phrase += " sense cota, " + W(value);
     return phrase;
 }
 
 // The running minimum (upper bounds) or maximum (lower bounds) in the given order; on a tie the
 // first restriction keeps the bound, as the comparisons are strict.
-double tightest(const CalcState &s, std::initializer_list<Restriction> group, bool upper, std::string &why)
+double tightest(const CalcState &s, const Variant &v, std::initializer_list<Restriction> group, bool upper,
+                std::string &why)
 {
     const Restriction *won = group.begin();
     double bound = s.*(won->value);
@@ -159,7 +160,7 @@ double tightest(const CalcState &s, std::initializer_list<Restriction> group, bo
             won = &r;
         }
     }
-    why = restrictionPhrase(*won, bound, upper);
+    why = restrictionPhrase(*won, bound, upper, s, v);
     return bound;
 }
 
@@ -330,13 +331,13 @@ double Planner::admissibleForce(double delta)
 void Planner::limits()
 {
     std::string won;
-    s.aamax = tightest(s, {kAtmax, kAvmax, kAkmax, kAumax}, true, won);
+    s.aamax = tightest(s, v, {kAtmax, kAvmax, kAkmax, kAumax}, true, won);
     note("aamax", s.aamax, why.aamax, won);
-    s.aamin = tightest(s, {kAtmin, kAvmin}, false, won);
+    s.aamin = tightest(s, v, {kAtmin, kAvmin}, false, won);
     note("aamin", s.aamin, why.aamin, won);
-    s.famax = tightest(s, {kFtmax, kFkmax, kFumax}, true, won);
+    s.famax = tightest(s, v, {kFtmax, kFkmax, kFumax}, true, won);
     note("famax", s.famax, why.famax, won);
-    s.famin = tightest(s, {kFtmin, kFvmin}, false, won);
+    s.famin = tightest(s, v, {kFtmin, kFvmin}, false, won);
     note("famin", s.famin, why.famin, won);
 
     if (v.hasSingleEntryShortcut && s.lranura == s.amplada) {

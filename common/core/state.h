@@ -11,6 +11,8 @@ struct CalcState {
     double avmax = 0, avmin = 0, fvmin = 0;
     double akmax = 0, fkmax = 0;
     double aumax = 0, aumin = 0, fumax = 0, fumin = 0;
+    // Bit n-1 set: the field xn was empty and took the reading's default.
+    std::uint16_t emptyRestrictions = 0;
     // Part, material and tool
     double BHN = 0, fletxa_acabat = 0, E = 0, Ra = 0, fletxa_desbast = 0, L = 0;
     double amplada = 0, pranura = 0, lranura = 0, I = 0, Cp = 0;

@@ -14,9 +14,11 @@ struct Variant {
     bool pas10ShowsToolEntry;
     // Grooving result screens carry a first row for the tool's entry.
     bool hasToolEntryRow;
+    // Grooving's restriction dialogs write 100000 / 1E-10 for a field left empty; facing's leave it empty.
+    bool dialogsWriteNoBound;
 };
 
-inline constexpr Variant kGrooving{false, true, true, true, true};
-inline constexpr Variant kFacing{true, false, false, false, false};
+inline constexpr Variant kGrooving{false, true, true, true, true, true};
+inline constexpr Variant kFacing{true, false, false, false, false, false};
 
 } // namespace torn
