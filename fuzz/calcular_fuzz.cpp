@@ -78,8 +78,7 @@ bool wellFormed(const std::string &s, int fixed, bool optional)
     for (std::size_t j = i; j < s.size(); ++j)
         if (!digit(s[j]))
             return false;
-    if (s[0] == '-' && s.find_first_not_of("-0,") == std::string::npos)
-        return false; // no minus in front of zero
+    // "-0,00000" is a negative value that rounds to zero: the notation target checks that sign.
     return frac == static_cast<std::size_t>(fixed) ||
            (optional && frac == static_cast<std::size_t>(fixed) + 1 && s.back() != '0');
 }
