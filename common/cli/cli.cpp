@@ -117,6 +117,15 @@ Command parse(const ProgramInfo &program, int argc, char **argv)
     return c;
 }
 
+// A window run needs a window system: an X or Wayland display, or a platform chosen by hand.
+bool hasDisplay()
+{
+    for (const char *variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        if (!qEnvironmentVariableIsEmpty(variable))
+            return true;
+    return false;
+}
+
 // The window module lies at the same place relative to the executable in the build and once installed.
 QString modulePath(const ProgramInfo &program)
 {
@@ -240,6 +249,14 @@ int run(const ProgramInfo &program, const char *version, int argc, char **argv)
 
     QLibrary module(modulePath(program));
     if (!c.plan) {
+        // Without a display Qt's window system would abort the program with its own English message.
+        if (!hasDisplay()) {
+            printErr(QStringLiteral("%1: no hi ha cap pantalla on obrir les finestres (DISPLAY, WAYLAND_DISPLAY i "
+                                    "QT_QPA_PLATFORM no estan definides). Per planificar sense pantalla, feu servir "
+                                    "--plan.\nVegeu %1 --help.")
+                         .arg(name(program)));
+            return 2;
+        }
         const auto windowsMain = reinterpret_cast<TornWindowsMain>(resolve(module, program, kWindowsMain));
         if (!windowsMain)
             return 2;

@@ -196,6 +196,13 @@ TEST_F(Cli, UsageErrorsHelpAndVersion)
         EXPECT_TRUE(r.err.startsWith(QString::fromUtf8(c.err))) << r.err.toStdString();
         EXPECT_TRUE(r.err.endsWith("Vegeu sulcam --help.\n")) << r.err.toStdString();
     }
+    // A window run with no display at all says so instead of letting the window system abort it.
+    for (const QStringList &args : {QStringList{}, QStringList{"a.sulcam"}}) {
+        const Result noDisplay = sulcam(args);
+        EXPECT_EQ(noDisplay.status, 2);
+        EXPECT_TRUE(noDisplay.err.startsWith(QString::fromUtf8("sulcam: no hi ha cap pantalla on obrir les finestres")))
+            << noDisplay.err.toStdString();
+    }
     const Result help = sulcam({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_TRUE(help.out.startsWith("Ús: sulcam [FITXER]\n    sulcam --plan [--format text|json]")) << help.out.toStdString();
