@@ -6,7 +6,6 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -87,10 +86,10 @@ SheetKeeper *keeper(QWidget *mainScreen, bool create)
     return create ? new SheetKeeper(mainScreen) : nullptr;
 }
 
-SheetDialogs &dialogs()
+PrintDialogHandler &printDialogHandler()
 {
-    static SheetDialogs d;
-    return d;
+    static PrintDialogHandler h;
+    return h;
 }
 
 bool desktopPrintDialog(QPrinter &printer, QWidget *parent)
@@ -100,10 +99,10 @@ bool desktopPrintDialog(QPrinter &printer, QWidget *parent)
     return dialog.exec() == QDialog::Accepted;
 }
 
-QString desktopPdfPath(QWidget *parent, const QString &suggested)
+QString askPdfPath(QWidget *parent, const QString &suggested)
 {
-    QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("Desa el full de pla com a PDF"), suggested,
-                                                QStringLiteral("Documents PDF (*.pdf)"));
+    QString path = chooseFile(parent, {FileChoice::Save, QStringLiteral("Desa el full de pla com a PDF"), suggested,
+                                       QStringLiteral("pdf"), QStringLiteral("Documents PDF (*.pdf)")});
     if (!path.isEmpty() && !path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
         path += QStringLiteral(".pdf");
     return path;
@@ -155,7 +154,7 @@ std::optional<sheet::SheetJob> keptSheet(QWidget *mainScreen, const QString &scr
     return it == k->sheets.end() ? std::nullopt : std::optional(it->second);
 }
 
-void setSheetDialogs(SheetDialogs d) { dialogs() = std::move(d); }
+void setPrintDialogHandler(PrintDialogHandler h) { printDialogHandler() = std::move(h); }
 
 void copySheet(const sheet::SheetJob &job)
 {
@@ -203,7 +202,7 @@ void addSheetActions(QWidget *window, QWidget *mainScreen)
         printer.setDocName(QStringLiteral("Full de pla"));
         printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(12, 12, 12, 12),
                                           QPageLayout::Millimeter));
-        const auto ask = dialogs().print ? dialogs().print : desktopPrintDialog;
+        const auto ask = printDialogHandler() ? printDialogHandler() : desktopPrintDialog;
         if (ask(printer, window) && !printSheet(printer, *j))
             showMessage(window, QStringLiteral("No s'ha pogut imprimir el full de pla."));
     });
@@ -214,8 +213,7 @@ void addSheetActions(QWidget *window, QWidget *mainScreen)
         const auto j = job();
         if (!j)
             return;
-        const auto ask = dialogs().pdfPath ? dialogs().pdfPath : desktopPdfPath;
-        const QString path = ask(window, suggestedPdf(main));
+        const QString path = askPdfPath(window, suggestedPdf(main));
         QString error;
         if (!path.isEmpty() && !sheet::writeSheetsPdf(path, {*j}, &error))
             showMessage(window, error);

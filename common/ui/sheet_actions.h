@@ -50,12 +50,10 @@ void keepSheet(QWidget *mainScreen, const ProgramInfo *program, const JobTexts &
 // The sheet of the screen `screenName` as its last CÀLCUL left it; none before one.
 std::optional<sheet::SheetJob> keptSheet(QWidget *mainScreen, const QString &screenName);
 
-// Dialogs of printing and saving, replaceable so that tests run without a modal loop.
-struct SheetDialogs {
-    std::function<bool(QPrinter &printer, QWidget *parent)> print; // true: print
-    std::function<QString(QWidget *parent, const QString &suggested)> pdfPath; // empty: cancelled
-};
-void setSheetDialogs(SheetDialogs dialogs); // empty members restore the desktop's dialogs
+// The print dialog, replaceable so that tests run without a modal loop (the PDF's name is asked
+// through chooseFile, as every file name is).
+using PrintDialogHandler = std::function<bool(QPrinter &printer, QWidget *parent)>; // true: print
+void setPrintDialogHandler(PrintDialogHandler handler); // an empty function restores the desktop's dialog
 
 // Puts the sheet on the clipboard: text/plain and the plan table as text/tab-separated-values.
 void copySheet(const sheet::SheetJob &job);

@@ -2,6 +2,7 @@
 #include "grooving/ui/general.h"
 #include "tests/sheet/sheet_fixture.h"
 
+#include "messagebox.h"
 #include "sheet_actions.h"
 #include "ui_fixture.h"
 
@@ -68,7 +69,8 @@ void SheetActionsTest::init()
 
 void SheetActionsTest::cleanup()
 {
-    torn::ui::setSheetDialogs({});
+    torn::ui::setPrintDialogHandler({});
+    torn::ui::setFileHandler({});
     m_main.reset();
     m_messages.reset();
 }
@@ -159,15 +161,14 @@ void SheetActionsTest::ctrlPPrintsThroughTheDialogsPrinter()
     int asked = 0;
     QWidget *over = nullptr;
     QPageLayout layout;
-    torn::ui::setSheetDialogs({[&](QPrinter &printer, QWidget *parent) {
-                                   ++asked;
-                                   over = parent;
-                                   layout = printer.pageLayout();
-                                   printer.setOutputFormat(QPrinter::PdfFormat);
-                                   printer.setOutputFileName(out);
-                                   return true;
-                               },
-                               {}});
+    torn::ui::setPrintDialogHandler([&](QPrinter &printer, QWidget *parent) {
+        ++asked;
+        over = parent;
+        layout = printer.pageLayout();
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(out);
+        return true;
+    });
     QTest::keyClick(window, Qt::Key_P, Qt::ControlModifier);
     QCOMPARE(asked, 1);
     // The dialog is asked over the screen, for an A4 portrait page.
@@ -207,10 +208,10 @@ void SheetActionsTest::saveAsPdfWritesOnePage()
     QCOMPARE(window->objectName(), QStringLiteral("Formres1"));
     QString suggested;
     const QString out = m_dir.filePath(QStringLiteral("diagnòstic.pdf"));
-    torn::ui::setSheetDialogs({{}, [&](QWidget *, const QString &s) {
-                                   suggested = s;
-                                   return out;
-                               }});
+    torn::ui::setFileHandler([&](QWidget *, const torn::ui::FileRequest &r) {
+        suggested = r.suggested;
+        return out;
+    });
     QAction *save = nullptr;
     for (QAction *a : window->actions())
         if (a->text() == QStringLiteral("Desa com a PDF…"))
@@ -222,7 +223,7 @@ void SheetActionsTest::saveAsPdfWritesOnePage()
     if (!QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
         QVERIFY(pdfText(out).contains(QStringLiteral("DIAGNÒSTIC q1a")));
     // A folder that cannot be written: one message, nothing else.
-    torn::ui::setSheetDialogs({{}, [&](QWidget *, const QString &) { return m_dir.filePath("no/such/dir/f.pdf"); }});
+    torn::ui::setFileHandler([&](QWidget *, const torn::ui::FileRequest &) { return m_dir.filePath("no/such/dir/f.pdf"); });
     save->trigger();
     QCOMPARE(m_messages->texts.size(), 1);
     QVERIFY(m_messages->texts[0].startsWith(QStringLiteral("No s'ha pogut")));
