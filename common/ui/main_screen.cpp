@@ -470,10 +470,10 @@ void MainScreen::calcular_Click()
 {
     MessageBoxPort messages(this);
     SheetTee sheet(*m_screens, messages);
-    const ProgramInfo *program = m_switches.program;
-    const JobTexts texts = program ? readJobTexts(*program, m_fields) : JobTexts{};
+    // The texts as the calculation reads them, before it rewrites any: what the job holds.
+    const JobTexts texts = torn::jobs::toTexts(m_jobs->collect());
     m_jobs->withoutMarking([&] { m_switches.calculation(m_state, m_fields, sheet, sheet); });
-    keepSheet(this, program, texts, sheet.record());
+    keepSheet(this, m_switches.program, texts, sheet.record());
 }
 
 void MainScreen::closeEvent(QCloseEvent *event)

@@ -119,16 +119,6 @@ QString suggestedPdf(QWidget *mainScreen)
 
 } // namespace
 
-JobTexts readJobTexts(const ProgramInfo &program, const FieldsPort &fields)
-{
-    JobTexts texts;
-    for (const FieldInfo &f : program.fields)
-        texts.fields[f.name] = fields.fieldText(f.name);
-    if (program.hasClamping)
-        texts.clamping = fields.optionSelected("x26") ? "doble" : fields.optionSelected("x25") ? "simple" : "";
-    return texts;
-}
-
 void keepSheet(QWidget *mainScreen, const ProgramInfo *program, const JobTexts &texts, const PlanRecord &record)
 {
     // Only a CÀLCUL that showed a screen changes that screen's sheet; a message leaves every screen as it was.

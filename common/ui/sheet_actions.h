@@ -41,9 +41,6 @@ private:
     PlanCollector m_collector;
 };
 
-// The texts a CÀLCUL is about to read, taken before it runs (it rewrites some of them).
-JobTexts readJobTexts(const ProgramInfo &program, const FieldsPort &fields);
-
 // Keeps what a CÀLCUL showed as the sheet of the screen it showed, with the texts it read, the
 // main screen's file name and the time.
 void keepSheet(QWidget *mainScreen, const ProgramInfo *program, const JobTexts &texts, const PlanRecord &record);
