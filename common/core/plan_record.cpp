@@ -1,7 +1,6 @@
 #include "plan_record.h"
 
 #include <algorithm>
-#include <type_traits>
 
 namespace torn {
 
@@ -147,42 +146,29 @@ void PlanCollector::showMessage(const std::string &text)
 
 void PlanCollector::messageField(std::string_view field) { m_pendingField = field; }
 
-PlanRecord PlanCollector::record() const { return build(*this); }
-
-PlanRecord PlanCollector::take() { return build(*this); }
-
-// Copies from a const collector, moves from a spent one.
-template <class Self>
-PlanRecord PlanCollector::build(Self &self)
+PlanRecord PlanCollector::take()
 {
-    constexpr bool spend = !std::is_const_v<Self>;
-    auto pass = [](auto &x) -> decltype(auto) {
-        if constexpr (spend)
-            return std::move(x);
-        else
-            return x;
-    };
     PlanRecord r;
-    r.bounds = pass(self.m_bounds);
-    r.conflicts = pass(self.m_conflicts);
-    if (self.m_message) {
+    r.bounds = std::move(m_bounds);
+    r.conflicts = std::move(m_conflicts);
+    if (m_message) {
         r.outcome = Outcome::message;
-        r.message = pass(*self.m_message);
-        r.field = pass(self.m_field);
+        r.message = std::move(*m_message);
+        r.field = std::move(m_field);
         return r;
     }
-    if (!self.m_shown)
+    if (!m_shown)
         return r; // nothing shown: no outcome a person could read
-    r.screen = self.m_shown;
-    r.outcome = *self.m_shown == Screen::Formres1 ? Outcome::diagnostic : Outcome::plan;
+    r.screen = m_shown;
+    r.outcome = *m_shown == Screen::Formres1 ? Outcome::diagnostic : Outcome::plan;
     std::vector<std::pair<int, CaptionRecord>> shown;
-    for (auto &c : self.m_controls) {
-        if (c.screen != *self.m_shown || !c.visible)
+    for (Control &c : m_controls) {
+        if (c.screen != *m_shown || !c.visible)
             continue;
         if (r.outcome == Outcome::diagnostic && c.name.size() == 3 && (c.name[0] == 'q' || c.name[0] == 'Q'))
             r.diagnostic = c.name;
         if (c.written)
-            shown.push_back({c.order, {pass(c.name), pass(c.text), c.value, pass(c.why)}});
+            shown.push_back({c.order, {std::move(c.name), std::move(c.text), c.value, std::move(c.why)}});
     }
     std::sort(shown.begin(), shown.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     r.captions.reserve(shown.size());

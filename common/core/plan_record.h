@@ -74,9 +74,7 @@ public:
     void showMessage(const std::string &text) override;
     void messageField(std::string_view field) override;
 
-    // The record of everything collected so far.
-    PlanRecord record() const;
-    // The same, taking the collected texts instead of copying them; the collector is spent.
+    // The record of everything collected, its texts moved out: the collector is spent.
     PlanRecord take();
 
 private:
@@ -91,9 +89,6 @@ private:
         int order = 0;
     };
     Control &at(Screen screen, std::string_view control);
-
-    template <class Self>
-    static PlanRecord build(Self &self);
 
     // A click writes a few dozen controls: a flat list searched in order beats a tree's allocations.
     std::vector<Control> m_controls;

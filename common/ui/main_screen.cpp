@@ -473,7 +473,7 @@ void MainScreen::calcular_Click()
     // The texts as the calculation reads them, before it rewrites any: what the job holds.
     const JobTexts texts = torn::jobs::toTexts(m_jobs->collect());
     m_jobs->withoutMarking([&] { m_switches.calculation(m_state, m_fields, sheet, sheet); });
-    keepSheet(this, m_switches.program, texts, sheet.record());
+    keepSheet(this, m_switches.program, texts, sheet.takeRecord());
 }
 
 void MainScreen::closeEvent(QCloseEvent *event)

@@ -33,7 +33,7 @@ public:
     void showMessage(const std::string &text) override;
     void messageField(std::string_view field) override;
 
-    PlanRecord record() const { return m_collector.record(); }
+    PlanRecord takeRecord() { return m_collector.take(); }
 
 private:
     ScreensPort &m_screens;

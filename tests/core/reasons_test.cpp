@@ -47,7 +47,7 @@ PlanRecord planned(Program program, const Texts &overrides, bool doubleClamping 
         grooving::calcular(state, fields, collector, collector);
     else
         facing::calcular(state, fields, collector, collector);
-    return collector.record();
+    return collector.take();
 }
 
 const Variant &variantOf(Program program) { return program == Program::sulcam ? kGrooving : kFacing; }
@@ -374,7 +374,7 @@ TEST_F(StepReasons, FinishingPassBelowAamin)
     s.resta = 0.05;
     s.marge = 0.05;
     planner.pas11();
-    const PlanRecord r = collector.record();
+    const PlanRecord r = collector.take();
     EXPECT_EQ(r.diagnostic, "q1e");
     EXPECT_EQ(r.conflicts,
               std::vector<std::string>{"aamin 0,2 > passada d'acabat 0,1 [resta de la profunditat], diferència 0,1"});
@@ -389,7 +389,7 @@ TEST_F(StepReasons, MissingFirstPassAtTheMaximumDepth)
     s.apen = 0.3;
     s.pranura = 1.0;
     planner.pas13();
-    const PlanRecord r = collector.record();
+    const PlanRecord r = collector.take();
     EXPECT_EQ(r.diagnostic, "q1f");
     EXPECT_EQ(r.conflicts, std::vector<std::string>{
                                "aamin 0,5 > avantpenúltima passada 0,3 [resta de la profunditat], diferència 0,2"});

@@ -52,7 +52,7 @@ class TooltipsTest : public QObject {
         torn::CalcState state;
         torn::PlanCollector collector;
         torn::grooving::calcular(state, w->fields(), collector, collector);
-        return collector.record();
+        return collector.take();
     }
 
     // Each caption of the record is on the screen with the record's reason as its tooltip, which a
