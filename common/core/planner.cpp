@@ -112,9 +112,6 @@ std::string tableCell(int row, int col)
     return "taula (fila " + tableNum(kAllowance[row][0]) + " mm, columna " + tableNum(kAllowance[0][col]) + " mm/rev)";
 }
 
-// The no-bound values a grooving restriction dialog writes for a field left empty.
-constexpr double kNoUpper = 100000, kNoLower = 1E-10;
-
 struct Restriction {
     double CalcState::*value;
     const char *symbol;
@@ -141,7 +138,7 @@ std::string restrictionPhrase(const Restriction &r, double value, bool upper, co
     std::string phrase = std::string(r.symbol) + " (" + r.group + ")";
     if (s.emptyRestrictions & (1u << (r.field - 1)))
         phrase += " buida, per defecte " + W(value);
-    else if (v.dialogsWriteNoBound && value == (upper ? kNoUpper : kNoLower))
+    else if (v.dialogsWriteNoBound && value == (upper ? kNoUpperBound : kNoLowerBound))
         phrase += " sense cota, " + W(value);
     return phrase;
 }

@@ -3,6 +3,9 @@
 
 namespace torn {
 
+// What grooving's restriction dialogs write for a field left empty: no bound at all.
+inline constexpr double kNoUpperBound = 100000, kNoLowerBound = 1E-10;
+
 struct Variant {
     // Grooving: the depth to machine is the groove depth `pranura`; facing: the thickness `gruix`.
     bool depthIsThickness;

@@ -4,6 +4,7 @@
 #include "inertia_dialog.h"
 #include "metrics.h"
 #include "restriction_dialog.h"
+#include "variant.h"
 
 #include <QLineEdit>
 
@@ -25,8 +26,8 @@ const QString *find(const std::map<QString, QString> &texts, const QString &name
 
 } // namespace
 
-DialogSwitches DialogSwitches::sulcam() { return {true, true, "x23"}; }
-DialogSwitches DialogSwitches::planor() { return {false, false, "x21"}; }
+DialogSwitches DialogSwitches::sulcam() { return {torn::kGrooving.dialogsWriteNoBound, true, "x23"}; }
+DialogSwitches DialogSwitches::planor() { return {torn::kFacing.dialogsWriteNoBound, false, "x21"}; }
 
 DialogSet::DialogSet(QWidget *mainScreen, DialogSwitches switches) : m_main(mainScreen), m_switches(switches)
 {

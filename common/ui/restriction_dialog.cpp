@@ -3,6 +3,7 @@
 #include "flow.h"
 #include "messagebox.h"
 #include "notation.h"
+#include "variant.h"
 
 #include <QAction>
 #include <QLabel>
@@ -17,8 +18,6 @@ constexpr int kFieldWidth = 1200, kFieldHeight = 315;
 constexpr int kCaptionHeight = 315, kUnitHeight = 255;
 constexpr int kButtonWidth = 1340, kButtonHeight = 400;
 constexpr int kBandHeight = 420;
-constexpr double kNoUpperBound = 100000;
-constexpr double kNoLowerBound = 1E-10;
 
 const char kMm[] = "mm";
 const char kMmRev[] = "mm/rev";
