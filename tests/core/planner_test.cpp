@@ -3,6 +3,7 @@
 #include "input.h"
 #include "planner.h"
 #include "recording.h"
+#include "step_state.h"
 
 #include <gtest/gtest.h>
 
@@ -363,24 +364,9 @@ TEST_F(Grooving, ValuesPersistBetweenClicks)
 
 // Steps driven directly on a prepared state, for edges that are hard to reach through inputs.
 struct Steps : ::testing::Test {
-    CalcState s;
+    CalcState s = torn::testing::stepState();
     FakeScreens screens;
     Planner planner{s, kGrooving, screens};
-    Steps()
-    {
-        s.embridament = "simple";
-        s.E = 210000;
-        s.I = 1000;
-        s.L = 28;
-        s.Cp = 220;
-        s.fletxa_desbast = 0.1;
-        s.famin = 1e-6;
-        s.famax = 0.3;
-        s.aamin = 0.2;
-        s.aamax = 5;
-        s.adesb = 5;
-        s.fsmax = 0.08;
-    }
 };
 
 TEST_F(Steps, PenultimateDepthFromTheAllowanceTable)

@@ -3,6 +3,7 @@
 #include "plan_record.h"
 #include "planner.h"
 #include "recording.h"
+#include "step_state.h"
 
 #include <gtest/gtest.h>
 
@@ -348,24 +349,9 @@ TEST(Reasons, TheAsmaxOfQ1cCarriesItsReason)
 // Steps driven on a prepared state, for the diagnostics no inputs reach; limits() has not run, so the
 // bounds are named by their symbols alone.
 struct StepReasons : ::testing::Test {
-    CalcState s;
+    CalcState s = torn::testing::stepState();
     PlanCollector collector;
     Planner planner{s, kGrooving, collector};
-    StepReasons()
-    {
-        s.embridament = "simple";
-        s.E = 210000;
-        s.I = 1000;
-        s.L = 28;
-        s.Cp = 220;
-        s.fletxa_desbast = 0.1;
-        s.famin = 1e-6;
-        s.famax = 0.3;
-        s.aamin = 0.2;
-        s.aamax = 5;
-        s.adesb = 5;
-        s.fsmax = 0.08;
-    }
 };
 
 TEST_F(StepReasons, FinishingPassBelowAamin)
