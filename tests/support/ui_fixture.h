@@ -2,6 +2,7 @@
 // Headless widget-test fixture: recorded message boxes and a stand-in main screen.
 #include "messagebox.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
@@ -57,6 +58,26 @@ inline void typeInto(QWidget *window, const char *name, const QString &text) { f
 inline void press(QWidget *window, const char *button)
 {
     window->findChild<QPushButton *>(QString::fromLatin1(button))->click();
+}
+
+// The program's top-level window of that objectName, shown or not.
+inline QWidget *topLevel(const QString &name)
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == name)
+            return w;
+    return nullptr;
+}
+
+// The objectNames of the visible top-level windows, sorted.
+inline QStringList visibleTopLevels()
+{
+    QStringList names;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            names << w->objectName();
+    names.sort();
+    return names;
 }
 
 // The names of the focusable controls in the order Tab visits them, starting at `first`.

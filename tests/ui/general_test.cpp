@@ -22,25 +22,10 @@ using torn::ui::rect;
 using torn::ui::Twips;
 Q_DECLARE_METATYPE(Twips)
 
+using torn::testing::topLevel;
+using torn::testing::visibleTopLevels;
+
 namespace {
-
-QWidget *topLevel(const QString &name)
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->objectName() == name)
-            return w;
-    return nullptr;
-}
-
-QStringList visibleTopLevels()
-{
-    QStringList names;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->isVisible())
-            names << w->objectName();
-    names.sort();
-    return names;
-}
 
 QColor pixelAt(const QImage &image, int leftTwips, int topTwips)
 {

@@ -16,24 +16,6 @@ using namespace torn::testing;
 
 namespace {
 
-QStringList visibleTopLevels()
-{
-    QStringList names;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->isVisible())
-            names << w->objectName();
-    names.sort();
-    return names;
-}
-
-QWidget *topLevel(const QString &name)
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->objectName() == name)
-            return w;
-    return nullptr;
-}
-
 // Shows `window` alone, active, with the keyboard focus on `control`.
 bool focusIn(QWidget *window, QWidget *control)
 {

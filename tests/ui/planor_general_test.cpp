@@ -17,19 +17,8 @@ using torn::ui::rect;
 using torn::ui::Twips;
 Q_DECLARE_METATYPE(Twips)
 
-namespace {
-
-QStringList visibleTopLevels()
-{
-    QStringList names;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->isVisible())
-            names << w->objectName();
-    names.sort();
-    return names;
-}
-
-} // namespace
+using torn::testing::topLevel;
+using torn::testing::visibleTopLevels;
 
 class PlanorGeneralTest : public QObject {
     Q_OBJECT
