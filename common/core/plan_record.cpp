@@ -130,7 +130,7 @@ void PlanCollector::recordBound(std::string_view name, double value, const std::
             b.source = source;
             return;
         }
-    m_bounds.push_back({std::string(name), value, source});
+    m_bounds.push_back({std::string(name), value, source, {}, {}});
 }
 
 void PlanCollector::recordConflict(const std::string &phrase) { m_conflicts.push_back(phrase); }

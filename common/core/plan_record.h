@@ -29,6 +29,11 @@ struct BoundRecord {
     std::string name; // "aamax"
     double value;
     std::string source;
+    // The input fields whose values set the bound ("x8"); in a tie every field that attains the value,
+    // an empty one standing at its default included. Empty for a bound no field sets.
+    std::vector<std::string> fields;
+    // The plan's rows this bound sets, numbered as on the plan sheet (0 the tool's entry), ascending.
+    std::vector<int> rows;
 };
 
 struct PlanRecord {
@@ -40,6 +45,7 @@ struct PlanRecord {
     std::string diagnostic;              // "q1a" … "q1g" on Formres1
     std::string message;                 // the message box's text; for an error, what is wrong with the job
     std::string field;                   // the field the message is about, if any
+    std::vector<std::string> warnings;   // Catalan sentences for the planner; empty when there are none
 
     const CaptionRecord *caption(std::string_view control) const;
     const BoundRecord *bound(std::string_view name) const;
