@@ -12,6 +12,9 @@
 #include <string_view>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace torn::jobs {
 
 namespace {
@@ -119,7 +122,13 @@ QString check(const QJsonObject &root, const ProgramInfo &program, Job &job)
             return QStringLiteral("conté una casella desconeguda, %1").arg(quoted(key));
         if (!it.value().isString())
             return QStringLiteral("té a la casella %1 un valor que no és un text").arg(key);
-        job.fields.emplace_hint(job.fields.end(), key, it.value().toString());
+        QString text = it.value().toString();
+        // A window's field would cut it without a word and plan another number: all or nothing.
+        if (text.size() > kMaxTextLength)
+            return QStringLiteral("té a la casella %1 un text massa llarg: una casella no pot passar de %2 caràcters")
+                .arg(key)
+                .arg(kMaxTextLength);
+        job.fields.emplace_hint(job.fields.end(), key, std::move(text));
     }
 
     const QJsonValue clamping = root.value(kClampingKey);
@@ -152,11 +161,17 @@ QString check(const QJsonObject &root, const ProgramInfo &program, Job &job)
             if (!t.value().isString())
                 return QStringLiteral("té al camp %1 de la finestra %2 un valor que no és un text")
                     .arg(t.key(), it.key());
-            if (option && !isOption(t.value().toString()))
+            QString text = t.value().toString();
+            if (option && !isOption(text))
                 return QStringLiteral("té a la finestra %1 una opció desconeguda, %2: ha de ser de \"Option1\" a "
                                       "\"Option4\"")
-                    .arg(it.key(), quoted(t.value().toString()));
-            out[t.key()] = t.value().toString();
+                    .arg(it.key(), quoted(text));
+            if (text.size() > kMaxTextLength)
+                return QStringLiteral("té al camp %1 de la finestra %2 un text massa llarg: un camp no pot passar de "
+                                      "%3 caràcters")
+                    .arg(t.key(), it.key())
+                    .arg(kMaxTextLength);
+            out[t.key()] = std::move(text);
         }
     }
     return {};
@@ -268,22 +283,48 @@ QByteArray writeJob(const Job &job)
 bool saveJobFile(const QString &path, const Job &job, QString *error)
 {
     const QString shown = quoted(QFileInfo(path).fileName());
+    auto fail = [&](const QString &why) {
+        if (error)
+            *error = QStringLiteral("No s'ha pogut desar la feina al fitxer %1: %2.").arg(shown, why);
+        return false;
+    };
+    // What stands at the target decides before anything is opened: a pipe or a device would block or
+    // be replaced by a file, and a read-only job is one its owner chose to keep as it is.
+    const QByteArray encoded = QFile::encodeName(path);
+    struct stat target {};
+    const bool replacing = ::stat(encoded.constData(), &target) == 0;
+    if (replacing) {
+        if (S_ISDIR(target.st_mode))
+            return fail(QStringLiteral("és una carpeta"));
+        if (!S_ISREG(target.st_mode))
+            return fail(QStringLiteral("no és un fitxer ordinari (és una canonada, un dispositiu o un sòcol), i no "
+                                       "s'ha tocat"));
+        // Root may write anything: the bits the person set still say "keep it".
+        if ((target.st_mode & 0222) == 0 || ::access(encoded.constData(), W_OK) != 0)
+            return fail(QStringLiteral("el fitxer és només de lectura, i no ha canviat"));
+    }
     QSaveFile file(path);
     const QByteArray bytes = writeJob(job);
     // Unbuffered, so a short write (a full disk) shows in write()'s count: Qt's commit() does not
     // report a buffer that could not be flushed whole, and would rename a truncated file over the old one.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        if (error)
-            *error = QStringLiteral("No s'ha pogut desar la feina al fitxer %1: no s'hi pot escriure.").arg(shown);
-        return false;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return fail(QStringLiteral("no s'hi pot escriure"));
+    if (replacing) {
+        // The new file takes the old one's place: its owner and group where the process may set them
+        // (the group alone when only that is allowed), then every permission bit, set-id bits included,
+        // which a change of owner clears.
+        const int fd = file.handle();
+        if (::fchown(fd, target.st_uid, target.st_gid) != 0 && ::fchown(fd, uid_t(-1), target.st_gid) != 0) {
+            // Neither is allowed: the file becomes the saver's, as a new one would.
+        }
+        if (::fchmod(fd, target.st_mode & 07777) != 0) {
+            file.cancelWriting();
+            return fail(QStringLiteral("no s'hi pot escriure"));
+        }
     }
     if (file.write(bytes) != bytes.size() || !file.commit()) {
         file.cancelWriting();
-        if (error)
-            *error = QStringLiteral("No s'ha pogut desar la feina al fitxer %1: l'escriptura no s'ha pogut acabar, "
-                                    "i el fitxer que hi havia no ha canviat.")
-                         .arg(shown);
-        return false;
+        return fail(QStringLiteral("l'escriptura no s'ha pogut acabar, i el fitxer que hi havia no ha canviat"));
     }
     return true;
 }

@@ -14,6 +14,8 @@ namespace torn::jobs {
 
 inline constexpr int kVersion = 1;
 inline constexpr qint64 kMaxFileSize = 1024 * 1024;
+// The longest text a window's field holds (UTF-16 units): a longer one would be cut without a word.
+inline constexpr qsizetype kMaxTextLength = 32767;
 
 struct Job {
     QString program;                  // "sulcam" / "planor"
@@ -36,7 +38,9 @@ ReadResult readJob(const QByteArray &bytes, const ProgramInfo &program, const QS
 ReadResult readJobFile(const QString &path, const ProgramInfo &program);
 
 QByteArray writeJob(const Job &job);
-// Atomic: the file that was there stays whole unless the new one is complete.
+// Atomic: the file that was there stays whole unless the new one is complete. Writes a new name or
+// replaces a regular, writable file, keeping its permission bits and, where the process may set them,
+// its owner and group; a folder, pipe, device or read-only file at the target is refused untouched.
 bool saveJobFile(const QString &path, const Job &job, QString *error);
 
 // The texts the core reads, the job's fields over the start-up texts.
