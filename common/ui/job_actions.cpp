@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QKeySequence>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QWidget>
 
@@ -28,6 +29,11 @@ QList<QKeySequence> keys(QKeySequence::StandardKey standard, const QKeySequence 
     if (!list.contains(promised))
         list.prepend(promised);
     return list;
+}
+
+bool sameJob(const torn::jobs::Job &a, const torn::jobs::Job &b)
+{
+    return a.fields == b.fields && a.clamping == b.clamping && a.dialogs == b.dialogs;
 }
 
 // A name typed without a suffix gets the program's, as the file dialog itself would add it.
@@ -89,35 +95,63 @@ void JobActions::addDialogs(JobDialogs &dialogs)
     dialogs.setWatcher([this](QWidget *window) { watch(window); });
 }
 
-void JobActions::watchMainScreen() { watch(m_main); }
+void JobActions::watchMainScreen()
+{
+    watch(m_main);
+    m_saved = collect();
+    refresh();
+}
 
 void JobActions::watch(QWidget *window)
 {
     for (QLineEdit *field : window->findChildren<QLineEdit *>())
-        connect(field, &QLineEdit::textChanged, this, &JobActions::markModified);
+        connect(field, &QLineEdit::textChanged, this, &JobActions::refresh);
     for (QRadioButton *option : window->findChildren<QRadioButton *>())
-        connect(option, &QRadioButton::toggled, this, &JobActions::markModified);
+        connect(option, &QRadioButton::toggled, this, &JobActions::refresh);
+    // After the button's own work: an acceptance may change what the job keeps without changing a text.
+    for (QPushButton *button : window->findChildren<QPushButton *>())
+        connect(button, &QPushButton::clicked, this, &JobActions::refresh);
 }
 
-void JobActions::markModified()
+void JobActions::refresh()
 {
     if (m_applying)
         return;
-    m_modified = true;
-    // Before a job is opened or saved the caption has no marker to show.
-    if (!m_path.isEmpty())
-        m_main->setWindowModified(true);
+    const bool modified = !sameJob(collect(), m_saved);
+    if (modified == m_modified)
+        return;
+    m_modified = modified;
+    // Before a job is opened or saved the caption is the program's alone; it takes the marker only while
+    // there is work to lose, so the start-up caption stays as it is.
+    if (m_path.isEmpty() && modified)
+        m_main->setWindowTitle(m_caption + QStringLiteral("[*]"));
+    m_main->setWindowModified(modified);
+    if (m_path.isEmpty() && !modified)
+        m_main->setWindowTitle(m_caption);
+}
+
+void JobActions::rebase(const torn::jobs::Job &before)
+{
+    const torn::jobs::Job after = collect();
+    for (const auto &[name, text] : after.fields) {
+        auto was = before.fields.find(name);
+        auto saved = m_saved.fields.find(name);
+        if (was != before.fields.end() && saved != m_saved.fields.end() && was->second != text &&
+            saved->second == was->second)
+            saved->second = text;
+    }
+    refresh();
 }
 
 void JobActions::setJobPath(const QString &path)
 {
     m_path = QFileInfo(path).absoluteFilePath();
-    m_modified = false;
     QString name = QFileInfo(path).fileName();
     name.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
     // The desktop's usual caption: the document, its modified marker, then the program.
     m_main->setWindowTitle(QStringLiteral("%1[*] — %2").arg(name, m_caption));
     m_main->setWindowFilePath(m_path);
+    m_modified = false;
     m_main->setWindowModified(false);
 }
 
@@ -183,6 +217,8 @@ bool JobActions::openJob(const QString &path)
     }
     apply(*read.job, true);
     setJobPath(path);
+    // What the screen holds of it: a field the file leaves out shows its start-up text.
+    m_saved = collect();
     return true;
 }
 
@@ -194,27 +230,33 @@ bool JobActions::importJob(const QString &path)
         return false;
     }
     apply(*read.job, false);
-    markModified();
+    refresh();
     return true;
 }
 
 bool JobActions::saveJob(const QString &path)
 {
     QString error;
-    if (!torn::jobs::saveJobFile(path, collect(), &error)) {
+    const torn::jobs::Job job = collect();
+    if (!torn::jobs::saveJobFile(path, job, &error)) {
         showMessage(m_main, fileTitle(), error);
         return false;
     }
     setJobPath(path);
+    m_saved = job;
     return true;
 }
 
 bool JobActions::keepChanges(const QString &question)
 {
-    if (m_path.isEmpty() || !m_modified)
+    refresh();
+    if (!m_modified)
         return true;
-    const QString text = QStringLiteral("Els canvis de la feina \"%1\" no s'han desat. %2")
-                             .arg(QFileInfo(m_path).fileName(), question);
+    const QString text =
+        m_path.isEmpty()
+            ? QStringLiteral("Els canvis no s'han desat en cap fitxer de feina. %1").arg(question)
+            : QStringLiteral("Els canvis de la feina \"%1\" no s'han desat. %2").arg(QFileInfo(m_path).fileName(),
+                                                                                     question);
     switch (askToSave(m_main, m_caption, text)) {
     case SaveAnswer::Save: return save();
     case SaveAnswer::Discard: return true;

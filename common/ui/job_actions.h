@@ -1,7 +1,8 @@
 #pragma once
 // Jobs in the main screen: open, save, save as and import through shortcuts and the window's context
-// menu, the caption with the job's name and modified marker, and the question before unsaved changes
-// are lost. Nothing on the screen changes until a job is opened or saved.
+// menu, the caption with the job's name and modified marker, and the question before typed work is
+// lost. The work counts as changed when the job it would save differs from the one opened or saved
+// last, or from the start-up state before there is one: typing a text and back again is no change.
 #include "job.h"
 #include "job_dialogs.h"
 
@@ -23,7 +24,8 @@ public:
 
     // Dialogs whose texts a job keeps; their fields are watched for changes from now on.
     void addDialogs(JobDialogs &dialogs);
-    // Watches the main screen's fields and options for changes; call once every control exists.
+    // Watches the main screen's fields and options for changes, from the start-up state it holds now;
+    // call once every control exists.
     void watchMainScreen();
 
     // With a file dialog, as the shortcuts and the context menu do.
@@ -40,17 +42,20 @@ public:
     // "Desa aquestes restriccions…" of a restriction dialog: asks for a name and saves the preset.
     void savePreset(QWidget *dialog, const torn::jobs::Job &preset);
 
-    // Closing the main screen: true when it may close (saved, or the person chose not to save).
+    // Closing the main screen: true when it may close (unchanged, saved, or the person chose not to save).
     bool mayClose();
 
-    // CÀLCUL rewrites typed full stops as decimal commas: the same values, no change a person made.
+    // CÀLCUL rewrites typed full stops as decimal commas: the same values, no change a person made. A
+    // text it rewrites counts as rewritten in the saved job too.
     template <class Work>
     void withoutMarking(Work &&work)
     {
+        const torn::jobs::Job before = collect();
         const bool was = m_applying;
         m_applying = true;
         work();
         m_applying = was;
+        rebase(before);
     }
 
     torn::jobs::Job collect() const;
@@ -63,9 +68,12 @@ public:
 private:
     void createActions();
     void watch(QWidget *window);
-    void markModified();
+    // Compares the screen with the saved job and shows the result in the caption.
+    void refresh();
+    void rebase(const torn::jobs::Job &before);
+    // The job now on the screen is the one in `path` (opened or just saved).
     void setJobPath(const QString &path);
-    // Asks before unsaved changes to the job are lost; false when the person cancels.
+    // Asks before changed work is lost; false when the person cancels.
     bool keepChanges(const QString &question);
     QString suffix() const;
     QString filter() const;
@@ -76,6 +84,7 @@ private:
     QString m_caption;
     std::vector<JobDialogs *> m_dialogs;
     QString m_path;        // the job opened or saved last; empty before the first
+    torn::jobs::Job m_saved;
     bool m_modified = false;
     bool m_applying = false;
 };

@@ -114,7 +114,7 @@ ThicknessStep *ThicknessDialogs::createGruix1()
 {
     if (!m_gruix1) {
         m_gruix1 = new ThicknessStep(m_main, kGruix1, [this] { acceptRaw(); });
-        m_gruix1->text->setText(m_pendingRaw);
+        m_gruix1->text->setText(m_raw);
         if (m_watcher)
             m_watcher(m_gruix1);
     }
@@ -133,21 +133,17 @@ ThicknessStep *ThicknessDialogs::createGruix2()
 {
     if (!m_gruix2) {
         m_gruix2 = new ThicknessStep(m_main, kGruix2, [this] { acceptFinished(); });
-        m_gruix2->text->setText(m_pendingFinished);
+        m_gruix2->text->setText(m_finished);
         if (m_watcher)
             m_watcher(m_gruix2);
     }
     return m_gruix2;
 }
 
-QString ThicknessDialogs::rawLength() const { return m_gruix1 ? m_gruix1->text->text() : m_pendingRaw; }
-
-QString ThicknessDialogs::finishedLength() const { return m_gruix2 ? m_gruix2->text->text() : m_pendingFinished; }
-
 void ThicknessDialogs::setLengths(const QString &raw, const QString &finished)
 {
-    m_pendingRaw = raw;
-    m_pendingFinished = finished;
+    m_raw = raw;
+    m_finished = finished;
     if (m_gruix1)
         m_gruix1->text->setText(raw);
     if (m_gruix2)
@@ -203,6 +199,9 @@ void ThicknessDialogs::acceptFinished()
     if (!finished)
         return;
     if (raw > *finished) {
+        // The lengths a job keeps are the ones that gave the thickness, set before x20 tells of the change.
+        m_raw = m_gruix1->text->text();
+        m_finished = m_gruix2->text->text();
         if (auto *x20 = m_main->findChild<QLineEdit *>(QStringLiteral("x20")))
             x20->setText(QString::fromStdString(W(raw - *finished)));
     } else if (raw < *finished) {

@@ -21,9 +21,10 @@ public:
     QWidget *gruix1() const; // nullptr before first use
     QWidget *gruix2() const; // nullptr before first use
 
-    // The raw and finished lengths a job keeps. Opening the steps still clears both fields.
-    QString rawLength() const;
-    QString finishedLength() const;
+    // The raw and finished lengths a job keeps: the texts that gave the thickness on the main screen.
+    // Opening the steps clears both fields, and only a thickness written changes these.
+    QString rawLength() const { return m_raw; }
+    QString finishedLength() const { return m_finished; }
     void setLengths(const QString &raw, const QString &finished);
 
     void collectJob(torn::jobs::Job &job) const override;
@@ -39,7 +40,7 @@ private:
     QWidget *m_main;
     ThicknessStep *m_gruix1 = nullptr;
     ThicknessStep *m_gruix2 = nullptr;
-    QString m_pendingRaw, m_pendingFinished; // until the steps exist
+    QString m_raw, m_finished;
     std::function<void(QWidget *)> m_watcher;
 };
 

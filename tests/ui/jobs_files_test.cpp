@@ -7,6 +7,7 @@
 #include "job.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -80,6 +81,7 @@ private slots:
     void badFileChangesNothing();
     void openingResetsWhatTheFileLeavesOut();
     void refusedTextLoadsAsItStands();
+    void aTextAtTheLimitLoadsWhole();
     void restrictionPresetImportsOnlyItsFields();
     void presetWithABadFieldIsRefusedLikeAcceptance();
 };
@@ -164,6 +166,10 @@ void JobsFilesTest::badFileChangesNothing_data()
         {"a dialog planor has", head + R"("dialogs": {"Gruix1": {"Text1": "50"}}})"},
         {"an unknown dialog field", head + R"("dialogs": {"Maquina": {"Text4": "1"}}})"},
         {"larger than 1 MiB", head + R"("fields": {"x14": ")" + QByteArray(1024 * 1024, '1') + "\"}}"},
+        // A field would cut it and plan another number.
+        {"a field longer than a field holds", head + R"("fields": {"x14": "1)" + QByteArray(32767, '0') + "\"}}"},
+        {"a dialog's field longer than a field holds",
+         head + R"("dialogs": {"Eina": {"Text1": ")" + QByteArray(32768, '5') + "\"}}}"},
     };
     for (const auto &row : rows) {
         QTest::addRow("open %s", row.tag) << row.contents << false;
@@ -193,10 +199,10 @@ void JobsFilesTest::badFileChangesNothing()
     const torn::ui::RestrictionEntries entries = w->dialogs().restrictionEntries(RestrictionGroup::Maquina);
 
     files.answers << bad;
-    if (import)
-        w->jobs().import();
-    else
-        w->jobs().open();
+    w->showAtStart();
+    QApplication::setActiveWindow(w.get());
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    QTest::keyClick(QApplication::focusWidget(), import ? Qt::Key_I : Qt::Key_O, Qt::ControlModifier);
 
     // Opening asks first about the unsaved change; importing keeps it.
     QCOMPARE(questions.texts.size(), import ? 0 : 1);
@@ -253,6 +259,22 @@ void JobsFilesTest::refusedTextLoadsAsItStands()
     press(opened.get(), "calcular");
     QCOMPARE(messages.texts.size(), 2);
     QCOMPARE(messages.texts[1], messages.texts[0]);
+}
+
+// The longest text a job may hold is the longest a field holds: it is planned and saved back whole.
+void JobsFilesTest::aTextAtTheLimitLoadsWhole()
+{
+    RecordedMessages messages;
+    const QString file = path("llarg.sulcam");
+    const QString text = QStringLiteral("1") + QString(torn::jobs::kMaxTextLength - 1, QLatin1Char('0'));
+    write(file, R"({"program": "sulcam", "version": 1, "fields": {"x14": ")" + text.toLatin1() + "\"}}");
+    auto w = makeMainScreen(QStringLiteral("sulcam"));
+    QVERIFY(w->openJob(file));
+    QCOMPARE(messages.texts, QStringList());
+    QCOMPARE(fieldOf(w.get(), "x14")->text(), text);
+    QVERIFY(!w->isWindowModified());
+    QVERIFY(w->jobs().save());
+    QCOMPARE(torn::jobs::readJobFile(file, torn::grooving::program()).job->fields.at("x14"), text);
 }
 
 void JobsFilesTest::restrictionPresetImportsOnlyItsFields()

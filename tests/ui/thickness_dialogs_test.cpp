@@ -51,6 +51,7 @@ private slots:
     void finishedLengthRejected();
     void cancelKeepsTheThickness();
     void reopeningClearsBothFields();
+    void onlyAThicknessWrittenChangesTheKeptLengths();
     void placesAndFocus();
 };
 
@@ -182,6 +183,41 @@ void ThicknessDialogsTest::reopeningClearsBothFields()
     QVERIFY(!o.main.isVisible());
     QCOMPARE(fieldOf(o.dialogs.gruix1(), "Text1")->text(), QString());
     QCOMPARE(fieldOf(o.dialogs.gruix2(), "Text1")->text(), QString());
+}
+
+// The lengths a job keeps are the ones that gave x20: clearing the fields, cancelling either step or a
+// length-comparison message leaves them.
+void ThicknessDialogsTest::onlyAThicknessWrittenChangesTheKeptLengths()
+{
+    Opened o;
+    press(o.dialogs.gruix1(), "Command2");
+    o.dialogs.setLengths(QStringLiteral("50"), QStringLiteral("43"));
+    auto kept = [&o] { return QStringList{o.dialogs.rawLength(), o.dialogs.finishedLength()}; };
+    const QStringList job{"50", "43"};
+
+    o.dialogs.open();
+    QCOMPARE(fieldOf(o.dialogs.gruix1(), "Text1")->text(), QString());
+    QCOMPARE(kept(), job);
+    press(o.dialogs.gruix1(), "Command2");
+    QCOMPARE(kept(), job);
+
+    o.dialogs.open();
+    o.raw("60");
+    press(o.dialogs.gruix2(), "Command2");
+    QCOMPARE(kept(), job);
+
+    o.dialogs.open();
+    o.raw("60");
+    o.finished("70");
+    QCOMPARE(o.messages.texts, QStringList{G5});
+    QCOMPARE(kept(), job);
+    QCOMPARE(o.main.x(20)->text(), QStringLiteral("7"));
+
+    o.dialogs.open();
+    o.raw("60.5");
+    o.finished("48.5");
+    QCOMPARE(o.main.x(20)->text(), QStringLiteral("12"));
+    QCOMPARE(kept(), (QStringList{"60,5", "48,5"}));
 }
 
 void ThicknessDialogsTest::placesAndFocus()
