@@ -54,6 +54,7 @@ private slots:
     void replacingWorkAsksOnlyAboutChanges();
     void cancelledThicknessStepsChangeNothing();
     void failedSaveKeepsTheJobAndTheOldFile();
+    void readOnlyJobKeepsTheWindowOpen();
     void shortcutsInTheActiveWindow_data();
     void shortcutsInTheActiveWindow();
 };
@@ -373,6 +374,31 @@ void JobsCaptionTest::failedSaveKeepsTheJobAndTheOldFile()
     // Cancelling the file dialog saves nothing and says nothing.
     QVERIFY(!w->jobs().saveAs());
     QCOMPARE(messages.texts.size(), 1);
+}
+
+// A job made read-only stays as it is; the work stays on the screen, and closing does not lose it.
+void JobsCaptionTest::readOnlyJobKeepsTheWindowOpen()
+{
+    SaveQuestions questions;
+    questions.answer = SaveAnswer::Save;
+    saveOnce();
+    QVERIFY(QFile::setPermissions(file(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    activate();
+    QLineEdit *x14 = fieldOf(w.get(), "x14");
+    x14->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_5);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+    const QString refused = QStringLiteral(
+        "No s'ha pogut desar la feina al fitxer \"feina.sulcam\": el fitxer és només de lectura, i no ha canviat.");
+    QCOMPARE(messages.texts, QStringList{refused});
+    QVERIFY(w->isWindowModified());
+
+    QVERIFY(!w->windowHandle()->close());
+    QVERIFY(w->isVisible());
+    QCOMPARE(questions.texts.size(), 1);
+    QCOMPARE(messages.texts, (QStringList{refused, refused}));
+    QCOMPARE(torn::jobs::readJobFile(file(), torn::grooving::program()).job->fields.at("x14"), QStringLiteral("180"));
+    QVERIFY(x14->text().contains(QLatin1Char('5')));
 }
 
 void JobsCaptionTest::shortcutsInTheActiveWindow_data()
