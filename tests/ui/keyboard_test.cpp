@@ -24,6 +24,7 @@
 
 #include <functional>
 #include <memory>
+#include <tuple>
 
 using namespace torn;
 using namespace torn::testing;
@@ -471,6 +472,41 @@ private slots:
         for (int i = 0; i < menu.size(); ++i)
             QVERIFY2(menu[i] != englishMenu[i], qPrintable(menu[i]));
         QVERIFY(recorded.texts.isEmpty());
+    }
+
+    // Ctrl+P on a result screen loads the printing module, as the program does, and its print
+    // dialog speaks Catalan too; Escape leaves it without printing.
+    void printDialogIsCatalan()
+    {
+        RecordedMessages messages;
+        grooving::General w;
+        w.showAtStart();
+        // The worked example's bounds, through the dialogs that write them.
+        using torn::ui::RestrictionGroup;
+        for (auto [group, field, text] : {std::tuple{RestrictionGroup::Tecnologiques, "Text2", "0.2"},
+                                          std::tuple{RestrictionGroup::Eina, "Text1", "5"},
+                                          std::tuple{RestrictionGroup::Eina, "Text2", "0.3"}}) {
+            w.dialogs().openRestrictions(group);
+            typeInto(w.dialogs().restrictionDialog(group), field, QString::fromLatin1(text));
+            if (QString::fromLatin1(field) != QLatin1String("Text1") || group != RestrictionGroup::Eina)
+                press(w.dialogs().restrictionDialog(group), "Command1");
+        }
+        w.field("x23")->setText(QStringLiteral("1000"));
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(focusIn(&w, w.findChild<QPushButton *>(QStringLiteral("calcular"))));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QWidget *screen = topLevel(QStringLiteral("rescil3"));
+        QVERIFY2(screen && screen->isVisible(), qPrintable(messages.texts.join(QLatin1Char('|'))));
+        QVERIFY(QTest::qWaitFor([&] { return QApplication::activeWindow() == screen; }));
+        const QStringList texts = textsOfModal(
+            [&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::ControlModifier); },
+            [](QWidget *d) { QTest::keyClick(d->focusWidget() ? d->focusWidget() : d, Qt::Key_Escape); });
+        const QString all = texts.join(QLatin1Char('|'));
+        QVERIFY2(texts.contains(QStringLiteral("Imprimeix")), qPrintable(all));
+        QVERIFY2(texts.contains(QStringLiteral("Cancel·la")), qPrintable(all));
+        for (const char *english : {"Print", "Cancel", "Copies:", "Properties", "Options >>"})
+            QVERIFY2(!texts.contains(QString::fromLatin1(english)), qPrintable(all));
+        QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join(QLatin1Char('|'))));
     }
 
     // A held key presses once; its repeats would otherwise press whatever the first press opened.
