@@ -5,7 +5,9 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QShowEvent>
 
 namespace torn::ui {
@@ -29,27 +31,68 @@ void DialogWindow::closeEvent(QCloseEvent *event)
     cancel();
 }
 
+void DialogWindow::keyPressEvent(QKeyEvent *event)
+{
+    // Escape reaches the window when the control with the focus has no use for it.
+    if (event->key() != Qt::Key_Escape || (event->modifiers() & ~Qt::KeypadModifier)) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    // A held key cancels once: its repeats would land on the main screen.
+    if (event->isAutoRepeat() || !isVisible())
+        return;
+    if (m_escape)
+        m_escape->click();
+    else
+        cancel();
+}
+
 void DialogWindow::setFocusOrder(const std::vector<const char *> &names)
 {
+    m_focusOrder.clear();
     QWidget *previous = nullptr;
     for (const char *name : names) {
         auto *w = findChild<QWidget *>(QString::fromLatin1(name));
         if (!w || w->focusPolicy() == Qt::NoFocus)
             continue;
-        if (!m_firstFocus)
-            m_firstFocus = w;
+        m_focusOrder.push_back(w);
         if (previous)
             QWidget::setTabOrder(previous, w);
         previous = w;
     }
 }
 
+QWidget *DialogWindow::firstField() const
+{
+    bool optionChosen = false;
+    for (QWidget *w : m_focusOrder)
+        if (auto *option = qobject_cast<QRadioButton *>(w))
+            optionChosen = optionChosen || option->isChecked();
+    QWidget *firstControl = nullptr;
+    for (QWidget *w : m_focusOrder) {
+        if (!w->isVisibleTo(this) || !w->isEnabled())
+            continue;
+        if (!firstControl)
+            firstControl = w;
+        if (qobject_cast<QPushButton *>(w))
+            continue;
+        if (auto *option = qobject_cast<QRadioButton *>(w); option && optionChosen && !option->isChecked())
+            continue;
+        return w;
+    }
+    return firstControl;
+}
+
 void DialogWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (!m_shownBefore && m_firstFocus)
-        m_firstFocus->setFocus(Qt::OtherFocusReason);
-    m_shownBefore = true;
+    // Each opening starts on the first field, so that typing goes there and Enter cancels nothing;
+    // a window restored by the window system keeps its focus.
+    if (event->spontaneous())
+        return;
+    if (QWidget *first = firstField())
+        first->setFocus(Qt::OtherFocusReason);
 }
 
 namespace {
@@ -58,6 +101,8 @@ class PressOnEnter : public QObject {
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (event->type() == QEvent::Paint)
+            return paintFocus(static_cast<QPushButton *>(watched), event);
         if (event->type() != QEvent::KeyPress)
             return false;
         const auto *key = static_cast<QKeyEvent *>(event);
@@ -67,6 +112,22 @@ protected:
         // A held key presses once: its repeats would land on whatever window the press opened.
         if (!key->isAutoRepeat())
             static_cast<QPushButton *>(watched)->click();
+        return true;
+    }
+
+private:
+    // The style marks no focused button that is not a default one; a dotted rectangle in the text's
+    // colour, inside the button's edge, marks it as desktops of the windows' era did. It is drawn in
+    // logical pixels, so it scales with the button at every scale factor.
+    static bool paintFocus(QPushButton *button, QEvent *event)
+    {
+        if (!button->hasFocus())
+            return false;
+        static_cast<QObject *>(button)->event(event);
+        QPainter p(button);
+        p.setPen(QPen(button->palette().color(QPalette::ButtonText), 1, Qt::DotLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(button->rect().adjusted(3, 3, -4, -4));
         return true;
     }
 };

@@ -2,8 +2,11 @@
 
 #include "metrics.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QLibraryInfo>
 #include <QScreen>
+#include <QTranslator>
 #include <QWidget>
 
 namespace torn::ui {
@@ -33,6 +36,14 @@ void centreOnScreen(QWidget *window)
     window->setGeometry(QRect(QPoint(area.x() + (area.width() - size.width()) / 2,
                                      area.y() + (area.height() - size.height()) / 2),
                               size));
+}
+
+bool installQtCatalan(QTranslator &translator)
+{
+    // One file by its exact name, mapped rather than read: no search through the locale's variants.
+    if (!translator.load(QStringLiteral("qtbase_ca"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return false;
+    return QCoreApplication::installTranslator(&translator);
 }
 
 void placeOnScreen(QWidget *window, int leftTwips, int topTwips)

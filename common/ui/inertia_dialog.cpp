@@ -213,6 +213,7 @@ void InertiaDialog::createButtons()
     auto *cancelButton = makeButton(this, "Command2", QStringLiteral("Anul·la"), {7080, 4320, 1575, 495});
     connect(ok, &QPushButton::clicked, this, [this] { accept(); });
     connect(cancelButton, &QPushButton::clicked, this, [this] { cancel(); });
+    setEscapeButton(cancelButton);
 }
 
 InertiaEntries InertiaDialog::entries() const

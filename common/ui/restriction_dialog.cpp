@@ -131,6 +131,7 @@ void RestrictionDialog::createButtons()
                                     {m_layout.cancelLeft, m_layout.cancelTop, kButtonWidth, kButtonHeight});
     connect(ok, &QPushButton::clicked, this, [this] { accept(); });
     connect(cancelButton, &QPushButton::clicked, this, [this] { cancel(); });
+    setEscapeButton(cancelButton);
 }
 
 void RestrictionDialog::createContextMenu()

@@ -1,6 +1,7 @@
 #include "sheet_actions.h"
 
 #include "messagebox.h"
+#include "sheet_print.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -8,11 +9,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLibrary>
 #include <QMimeData>
-#include <QPainter>
-#include <QPrintDialog>
 #include <QPointer>
-#include <QPrinter>
 #include <QWidget>
 
 #include <map>
@@ -86,17 +85,15 @@ SheetKeeper *keeper(QWidget *mainScreen, bool create)
     return create ? new SheetKeeper(mainScreen) : nullptr;
 }
 
-PrintDialogHandler &printDialogHandler()
+// Printing where it is linked in (the tests), else from its module, loaded the first time it is needed.
+using PrintEntry = int (*)(QWidget *, const sheet::SheetJob &);
+PrintEntry printEntry()
 {
-    static PrintDialogHandler h;
-    return h;
-}
-
-bool desktopPrintDialog(QPrinter &printer, QWidget *parent)
-{
-    QPrintDialog dialog(&printer, parent);
-    dialog.setWindowTitle(QStringLiteral("Imprimeix el full de pla"));
-    return dialog.exec() == QDialog::Accepted;
+    if (&torn_print_sheet)
+        return &torn_print_sheet;
+    static QLibrary module(QCoreApplication::applicationDirPath() +
+                           QStringLiteral("/" TORNEIG_MODULE_DIR "/sheet-print.so"));
+    return reinterpret_cast<PrintEntry>(module.resolve("torn_print_sheet"));
 }
 
 QString askPdfPath(QWidget *parent, const QString &suggested)
@@ -144,23 +141,12 @@ std::optional<sheet::SheetJob> keptSheet(QWidget *mainScreen, const QString &scr
     return it == k->sheets.end() ? std::nullopt : std::optional(it->second);
 }
 
-void setPrintDialogHandler(PrintDialogHandler h) { printDialogHandler() = std::move(h); }
-
 void copySheet(const sheet::SheetJob &job)
 {
     auto *data = new QMimeData;
     data->setText(sheet::sheetText(job));
     data->setData(QStringLiteral("text/tab-separated-values"), sheet::sheetTable(job).toUtf8());
     QGuiApplication::clipboard()->setMimeData(data);
-}
-
-bool printSheet(QPrinter &printer, const sheet::SheetJob &job)
-{
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return false;
-    sheet::paintSheet(painter, printer, job);
-    return painter.end();
 }
 
 void addSheetActions(QWidget *window, QWidget *mainScreen)
@@ -188,12 +174,8 @@ void addSheetActions(QWidget *window, QWidget *mainScreen)
         const auto j = job();
         if (!j)
             return;
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setDocName(QStringLiteral("Full de pla"));
-        printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(12, 12, 12, 12),
-                                          QPageLayout::Millimeter));
-        const auto ask = printDialogHandler() ? printDialogHandler() : desktopPrintDialog;
-        if (ask(printer, window) && !printSheet(printer, *j))
+        const PrintEntry print = printEntry();
+        if (!print || print(window, *j) == PrintFailed)
             showMessage(window, QStringLiteral("No s'ha pogut imprimir el full de pla."));
     });
 

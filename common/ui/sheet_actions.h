@@ -11,7 +11,6 @@
 #include <functional>
 #include <optional>
 
-class QPrinter;
 class QWidget;
 
 namespace torn::ui {
@@ -47,15 +46,8 @@ void keepSheet(QWidget *mainScreen, const ProgramInfo *program, const JobTexts &
 // The sheet of the screen `screenName` as its last CÀLCUL left it; none before one.
 std::optional<sheet::SheetJob> keptSheet(QWidget *mainScreen, const QString &screenName);
 
-// The print dialog, replaceable so that tests run without a modal loop (the PDF's name is asked
-// through chooseFile, as every file name is).
-using PrintDialogHandler = std::function<bool(QPrinter &printer, QWidget *parent)>; // true: print
-void setPrintDialogHandler(PrintDialogHandler handler); // an empty function restores the desktop's dialog
-
 // Puts the sheet on the clipboard: text/plain and the plan table as text/tab-separated-values.
 void copySheet(const sheet::SheetJob &job);
-// Paints the sheet on a printer already set up (a QPrinter to a PDF file serves tests).
-bool printSheet(QPrinter &printer, const sheet::SheetJob &job);
 
 // Adds "Copia" (Ctrl+C), "Imprimeix…" (Ctrl+P) and "Desa com a PDF…" to a result or error screen, as
 // shortcuts and as the window's context menu; they act on the sheet kept for that screen.

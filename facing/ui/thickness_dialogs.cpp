@@ -73,6 +73,7 @@ public:
         auto *cancelButton = makeButton(this, "Command2", QStringLiteral("Anul·la"), layout.command2);
         QObject::connect(ok, &QPushButton::clicked, this, std::move(onAccept));
         QObject::connect(cancelButton, &QPushButton::clicked, this, [this] { cancel(); });
+        setEscapeButton(cancelButton);
         setFocusOrder(layout.focusOrder);
         placeOnScreen(this, layout.screenLeft, layout.screenTop);
     }

@@ -286,9 +286,12 @@ void RestrictionDialogsTest::focusOrderAndAccessibleNames()
     DialogSet set(&main, sulcam ? DialogSwitches::sulcam() : DialogSwitches::planor());
     set.openRestrictions(group);
     QWidget *dialog = set.restrictionDialog(group);
+    // The focus starts on the first field of the order, which runs on from there.
     QVERIFY(dialog->focusWidget());
-    QCOMPARE(dialog->focusWidget()->objectName(), order.first());
-    QCOMPARE(tabOrder(dialog->focusWidget()), order);
+    const QString first = order.filter(QStringLiteral("Text")).first();
+    QCOMPARE(dialog->focusWidget()->objectName(), first);
+    const qsizetype at = order.indexOf(first);
+    QCOMPARE(tabOrder(dialog->focusWidget()), order.mid(at) + order.first(at));
 
     for (QWidget *w : dialog->findChildren<QWidget *>()) {
         if (qobject_cast<QLabel *>(w))

@@ -4,6 +4,7 @@
 
 #include "messagebox.h"
 #include "sheet_actions.h"
+#include "sheet_print.h"
 #include "ui_fixture.h"
 
 #include <QAction>
