@@ -87,7 +87,7 @@ def inertia_dialog(rng):
 
 def job(rng, program, dialogs_share):
     """One job line in the form a window saves (every field, sulcam's clamping, and with
-    probability dialogs_share the dialogs' own texts) on one line; roughly 85 % plans over every
+    probability dialogs_share the dialogs' own texts) on one line; about half plans over every
     result screen, the rest diagnostics, messages and unreadable lines."""
     names = [f"x{i}" for i in range(1, len(STARTUP[program]) + 1)]
     fields = dict(zip(names, STARTUP[program]))
@@ -151,10 +151,10 @@ def job(rng, program, dialogs_share):
         texts = {}
         for i, f in enumerate(group, 1):
             text = bounds.get(f, "")
-            # An empty field of a dialog: grooving writes the no-bound value in its place.
-            texts[f"Text{i}"] = "" if text == NO_BOUND[f] else text
-            fields[f] = NO_BOUND[f] if program == "sulcam" and text in ("", NO_BOUND[f]) else (
-                "" if text == NO_BOUND[f] else text)
+            empty = text in ("", NO_BOUND[f])
+            texts[f"Text{i}"] = "" if empty else text
+            # For a field left empty, grooving's dialog writes the no-bound value; facing's nothing.
+            fields[f] = (NO_BOUND[f] if program == "sulcam" else "") if empty else text
         if with_dialogs:
             dialogs[name] = texts
     obj = {"program": program, "version": 1, "fields": fields}
@@ -163,7 +163,7 @@ def job(rng, program, dialogs_share):
     if dialogs:
         order = ["Tecnologiques", "Maquina", "Eina", "Altres", "Inercia", "Gruix1", "Gruix2"]
         obj["dialogs"] = {k: dialogs[k] for k in order if k in dialogs}
-    if r >= 0.12 and r < 0.13:
+    if 0.12 <= r < 0.13:
         return rng.choice(['{"program": "%s", "version": 1, "fields": {"x99": "1"}}' % program,
                            '{"program": "%s", "version": 2}' % program,
                            '{"program": "%s", "fields": ' % program])  # unreadable
