@@ -268,11 +268,11 @@ def throughput(bin_dir, jobs, text_jobs, formats, dialogs_share, work):
             with open(mine, "rb") as f:
                 rss = peak_kib(argv, f)
             elapsed, cpu, status = best
-            # Exit status 2: the batch holds unreadable lines on purpose; anything else is a fault.
+            # 1 or 2: the batch holds diagnostics and unreadable lines on purpose; a crash shows.
             met = "met" if count / cpu >= TARGETS[fmt] else "MISSED"
             print(f"  {program:8s}{fmt:8s}{count:8d}{elapsed:11.3f}{count / elapsed:10,.0f}{cpu:9.3f}{count / cpu:12,.0f}"
                   f"{rss10k / 1024:8.1f} MiB{rss / 1024:8.1f} MiB   >= {TARGETS[fmt]:,} {met}"
-                  + ("" if status == 2 else f"  (exit status {status}, expected 2)"))
+                  + ("" if status in (0, 1, 2) else f"  (exit status {status})"))
     for program, seen in outcomes.items():
         print(f"  outcomes of {program}'s jobs: {seen}")
 
