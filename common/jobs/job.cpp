@@ -203,6 +203,7 @@ QString readReason(int cause)
 // The first key that an object holds twice, in the order of the text; empty when there is none.
 // QJsonDocument keeps the last of equal keys, so the text itself is scanned; it is valid JSON by now.
 // Many thousand jobs a second pass here: no allocation once warm, and strings skipped with memchr.
+// Whatever the parser let through (a NUL it stopped at, say), the scan stays inside the text.
 QString duplicateKey(const QByteArray &bytes)
 {
     struct Object {
@@ -230,15 +231,22 @@ QString duplicateKey(const QByteArray &bytes)
         case '[': objects.push_back({keys.size(), false, false}); break;
         case '}':
         case ']':
+            if (objects.empty())
+                return {};
             keys.resize(objects.back().firstKey);
             objects.pop_back();
             break;
-        case ',': objects.back().wantsKey = objects.back().isObject; break;
+        case ',':
+            if (!objects.empty())
+                objects.back().wantsKey = objects.back().isObject;
+            break;
         case '"': {
             const char *const start = c + 1;
             // The closing quote is the first one after an even number of backslashes.
             for (c = start;; ++c) {
                 c = static_cast<const char *>(std::memchr(c, '"', std::size_t(end - c)));
+                if (!c)
+                    return {};
                 const char *b = c;
                 while (b > start && b[-1] == '\\')
                     --b;
