@@ -2,19 +2,23 @@
 
 #include "job.h"
 #include "plan_output.h"
+#include "system_io.h"
 #include "window_module.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QLibrary>
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #ifndef TORNEIG_MODULE_DIR
@@ -28,6 +32,53 @@ namespace {
 void printErr(const QString &text) { std::fputs((text + QLatin1Char('\n')).toLocal8Bit().constData(), stderr); }
 
 QString name(const ProgramInfo &program) { return QString::fromLatin1(program.name); }
+
+QString quoted(const QString &s) { return QLatin1Char('"') + s + QLatin1Char('"'); }
+
+// Standard output for --help and --version, checked like the plans.
+bool printOut(const ProgramInfo &program, const QByteArray &text)
+{
+    if (const int error = writeAll(1, text.constData(), std::size_t(text.size()))) {
+        printErr(QStringLiteral("%1: No s'ha pogut escriure la sortida estàndard: %2.").arg(name(program), systemReason(error)));
+        return false;
+    }
+    return true;
+}
+
+// An argument as QCommandLineParser takes it. A file name need not be valid UTF-8, and such a name
+// would not come back from a QString as it was: its bytes above ASCII travel as lone surrogates
+// (U+DC80…U+DCFF, which decoding never produces) and bytesOf() gives them back exactly.
+QString argument(const char *arg)
+{
+    const QByteArray raw(arg);
+    QString s = QFile::decodeName(raw);
+    if (QFile::encodeName(s) == raw)
+        return s;
+    s.clear();
+    for (const char c : raw) {
+        const auto b = static_cast<unsigned char>(c);
+        s += QChar(char16_t(b < 0x80 ? b : 0xDC00 + b));
+    }
+    return s;
+}
+
+bool isExact(const QString &arg)
+{
+    return std::none_of(arg.begin(), arg.end(), [](QChar c) { return c.unicode() >= 0xDC80 && c.unicode() <= 0xDCFF; });
+}
+
+QByteArray bytesOf(const QString &arg)
+{
+    if (isExact(arg))
+        return QFile::encodeName(arg);
+    QByteArray raw;
+    for (const QChar c : arg)
+        raw += char(c.unicode() < 0x80 ? c.unicode() : c.unicode() - 0xDC00);
+    return raw;
+}
+
+// The name as a person reads it: a byte that is not UTF-8 shows as the replacement character.
+QString shown(const QString &arg) { return isExact(arg) ? arg : QString::fromUtf8(bytesOf(arg)); }
 
 QString helpText(const ProgramInfo &program)
 {
@@ -68,7 +119,7 @@ Command parse(const ProgramInfo &program, int argc, char **argv)
 {
     QStringList args;
     for (int i = 0; i < argc; ++i)
-        args << QString::fromLocal8Bit(argv[i]);
+        args << argument(argv[i]);
     QCommandLineParser parser;
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QString());
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")}, QString());
@@ -98,7 +149,7 @@ Command parse(const ProgramInfo &program, int argc, char **argv)
     c.sheet = parser.value(sheet);
     const QString formatName = parser.isSet(format) ? parser.value(format) : QStringLiteral("text");
     if (formatName != QLatin1String("text") && formatName != QLatin1String("json"))
-        c.error = QStringLiteral("el format «%1» no existeix: ha de ser text o json.").arg(formatName);
+        c.error = QStringLiteral("el format «%1» no existeix: ha de ser text o json.").arg(shown(formatName));
     c.json = formatName == QLatin1String("json");
     if (c.help || c.version || !c.error.isEmpty())
         return c;
@@ -137,8 +188,12 @@ QString modulePath(const ProgramInfo &program)
 QFunctionPointer resolve(QLibrary &module, const ProgramInfo &program, const char *symbol)
 {
     if (!module.isLoaded() && !module.load()) {
-        printErr(QStringLiteral("%1: no s'han pogut carregar les finestres del programa (%2).")
-                     .arg(name(program), module.errorString()));
+        // QLibrary's own text is English: the two causes a person can act on, in Catalan.
+        printErr(QStringLiteral("%1: no s'han pogut carregar les finestres del programa: %2.")
+                     .arg(name(program), QFileInfo::exists(module.fileName())
+                                             ? QStringLiteral("el fitxer %1 no es pot carregar (potser hi falta alguna "
+                                                              "biblioteca de Qt)").arg(module.fileName())
+                                             : QStringLiteral("falta el fitxer %1").arg(module.fileName())));
         return nullptr;
     }
     QFunctionPointer f = module.resolve(symbol);
@@ -148,8 +203,14 @@ QFunctionPointer resolve(QLibrary &module, const ProgramInfo &program, const cha
 }
 
 // Standard input, a line at a time; a line longer than a job may be is kept only up to the limit.
+// Before each read, which may wait, the results so far are written out.
 class LineReader {
 public:
+    explicit LineReader(PlanOutput &out) : m_out(out) {}
+
+    // The errno of a read that failed, which ended the input; 0 at a true end.
+    int error() const { return m_error; }
+
     // False at the end of the input. `line` is cut after kMaxFileSize + 1 bytes.
     bool next(QByteArray &line)
     {
@@ -173,27 +234,91 @@ public:
 private:
     bool fill()
     {
+        m_out.flush();
         ssize_t got;
         do
             got = ::read(0, m_buffer, sizeof m_buffer);
-        while (got < 0 && errno == EINTR);
+        while (got < 0 && (errno == EINTR || ((errno == EAGAIN || errno == EWOULDBLOCK) && waitFor(0, POLLIN))));
         m_pos = 0;
         m_end = got > 0 ? got : 0;
+        if (got < 0)
+            m_error = errno;
         return got > 0;
     }
+    PlanOutput &m_out;
     char m_buffer[1 << 16];
     qsizetype m_pos = 0, m_end = 0;
+    int m_error = 0;
 };
+
+// Why the PDF may not be written where --sheet says, checked before anything is planned; empty
+// when it may. The PDF replaces only a PDF or a regular file that is not a job, or takes a new name.
+QString sheetRefusal(const Command &c)
+{
+    const QString target = quoted(shown(c.sheet));
+    auto refuse = [&](const QString &why) { return QStringLiteral("No s'ha escrit el PDF %1: %2.").arg(target, why); };
+    // QSaveFile and QPdfWriter take a QString: such a name would be written under another one.
+    if (!isExact(c.sheet))
+        return refuse(QStringLiteral("el nom no és UTF-8 vàlid, i el PDF tindria un altre nom; doneu-li un nom en UTF-8"));
+    const QByteArray path = bytesOf(c.sheet);
+    struct stat info;
+    if (::stat(path.constData(), &info) == 0) {
+        if (S_ISDIR(info.st_mode))
+            return refuse(QStringLiteral("és una carpeta"));
+        if (!S_ISREG(info.st_mode))
+            return refuse(QStringLiteral("no és un fitxer normal (és una cua, un dispositiu o un sòcol), i el PDF només "
+                                         "substitueix un fitxer normal"));
+        // The same file under any name: a hard link, another path, or standard input.
+        for (const QString &file : c.files) {
+            struct stat job;
+            const bool isStdin = file == QLatin1String("-");
+            if ((isStdin ? ::fstat(0, &job) : ::stat(bytesOf(file).constData(), &job)) == 0 &&
+                job.st_dev == info.st_dev && job.st_ino == info.st_ino)
+                return refuse(isStdin ? QStringLiteral("és el fitxer d'on es llegeix l'entrada estàndard, i el PDF el "
+                                                       "substituiria")
+                                      : QStringLiteral("és la feina %1, i el PDF la substituiria; doneu un nom al PDF")
+                                            .arg(quoted(shown(file))));
+        }
+        // `--plan --sheet *.sulcam` takes the first job for the PDF's name.
+        QFile existing(QFile::decodeName(path));
+        if (info.st_size > 0 && existing.open(QIODevice::ReadOnly) && existing.read(5) != "%PDF-")
+            return refuse(QStringLiteral("ja hi ha un fitxer amb aquest nom que no és un PDF, i no se substitueix; "
+                                         "doneu un nom nou al PDF"));
+        if (::access(path.constData(), W_OK) != 0)
+            return refuse(systemReason(errno));
+    } else if (errno != ENOENT) {
+        return refuse(systemReason(errno));
+    }
+    const qsizetype slash = path.lastIndexOf('/');
+    const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
+    if (::access(folder.constData(), W_OK | X_OK) != 0) {
+        const QString shownFolder = quoted(QFile::decodeName(folder));
+        return refuse(errno == ENOENT ? QStringLiteral("la carpeta %1 no existeix").arg(shownFolder)
+                      : errno == ENOTDIR ? QStringLiteral("%1 no és una carpeta").arg(shownFolder)
+                                         : QStringLiteral("no es pot escriure a la carpeta %1: %2")
+                                               .arg(shownFolder, systemReason(errno)));
+    }
+    return {};
+}
 
 int plan(const ProgramInfo &program, const char *version, const Command &c, QLibrary &module)
 {
-    const TornWriteSheets writeSheets =
-        c.sheet.isEmpty() ? nullptr : reinterpret_cast<TornWriteSheets>(resolve(module, program, kWriteSheets));
-    if (!c.sheet.isEmpty() && !writeSheets)
-        return 2;
+    std::unique_ptr<SheetWriter> sheets;
+    if (!c.sheet.isEmpty()) {
+        const auto open = reinterpret_cast<TornOpenSheets>(resolve(module, program, kOpenSheets));
+        if (!open)
+            return 2;
+        QString error;
+        sheets.reset(open(shown(c.sheet), name(program) + QLatin1Char(' ') + QLatin1String(version), &error));
+        if (!sheets) {
+            printErr(name(program) + QStringLiteral(": ") + error);
+            return 2;
+        }
+    }
 
     PlanOutput out(program, c.json ? PlanOutput::Format::json : PlanOutput::Format::text,
-                   QDateTime::currentDateTime(), QString::fromLatin1(version), !c.sheet.isEmpty());
+                   QDateTime::currentDateTime(), QString::fromLatin1(version), sheets.get());
+    int status = 0;
     auto planOne = [&](const QString &jobName, const jobs::ReadResult &read) {
         if (!read.job) {
             out.error(jobName, read.error);
@@ -202,13 +327,16 @@ int plan(const ProgramInfo &program, const char *version, const Command &c, QLib
         out.planned(jobName, jobs::toTexts(*read.job));
     };
     for (const QString &file : c.files) {
+        if (out.failed())
+            break;
         if (file != QLatin1String("-")) {
-            planOne(file, jobs::readJobFile(file, program));
+            planOne(shown(file), jobs::readJobFileRaw(bytesOf(file), program));
+            out.flush();
             continue;
         }
-        LineReader lines;
+        LineReader lines(out);
         QByteArray line;
-        for (int number = 1; lines.next(line); ++number) {
+        for (int number = 1; !out.failed() && lines.next(line); ++number) {
             if (line.trimmed().isEmpty())
                 continue;
             // The line's name is written out only when a person has to read it.
@@ -217,12 +345,27 @@ int plan(const ProgramInfo &program, const char *version, const Command &c, QLib
                 read = jobs::readJob(line, program, QStringLiteral("La línia %1 de l'entrada").arg(number));
             planOne(QStringLiteral("-:%1").arg(number), read);
         }
+        if (lines.error()) {
+            out.flush();
+            printErr(QStringLiteral("%1: No s'ha pogut llegir l'entrada estàndard: %2; les feines que no s'han llegit "
+                                    "no s'han planificat.")
+                         .arg(name(program), systemReason(lines.error())));
+            status = 2;
+        }
     }
-    int status = out.finish();
-    if (writeSheets) {
-        QString error;
-        if (!writeSheets(c.sheet, out.sheets(), &error)) {
-            printErr(name(program) + QStringLiteral(": ") + error);
+    status = std::max(status, out.finish());
+    // After a failed write nothing more is written: the batch stops and the PDF stays unwritten.
+    if (out.failed()) {
+        printErr(name(program) + QStringLiteral(": ") + out.failure());
+        return 2;
+    }
+    if (sheets) {
+        if (sheets->pages() == 0) {
+            printErr(QStringLiteral("%1: No s'ha escrit el PDF %2: no s'ha pogut llegir cap feina.")
+                         .arg(name(program), quoted(shown(c.sheet))));
+            status = 2;
+        } else if (!sheets->commit()) {
+            printErr(name(program) + QStringLiteral(": ") + sheets->error());
             status = 2;
         }
     }
@@ -233,19 +376,19 @@ int plan(const ProgramInfo &program, const char *version, const Command &c, QLib
 
 int run(const ProgramInfo &program, const char *version, int argc, char **argv)
 {
+    holdClosedStandardStreams();
     const Command c = parse(program, argc, argv);
     if (!c.error.isEmpty()) {
         printErr(QStringLiteral("%1: %2\nVegeu %1 --help.").arg(name(program), c.error));
         return 2;
     }
-    if (c.help) {
-        std::fputs(helpText(program).toLocal8Bit().constData(), stdout);
-        return 0;
-    }
-    if (c.version) {
-        std::printf("%s %s\n", program.name, version);
-        return 0;
-    }
+    // A reader that goes away is a failed write, reported as one, not a silent death.
+    if (c.plan || c.help || c.version)
+        std::signal(SIGPIPE, SIG_IGN);
+    if (c.help)
+        return printOut(program, helpText(program).toUtf8()) ? 0 : 2;
+    if (c.version)
+        return printOut(program, QByteArray(program.name) + ' ' + version + '\n') ? 0 : 2;
 
     QLibrary module(modulePath(program));
     if (!c.plan) {
@@ -260,8 +403,15 @@ int run(const ProgramInfo &program, const char *version, int argc, char **argv)
         const auto windowsMain = reinterpret_cast<TornWindowsMain>(resolve(module, program, kWindowsMain));
         if (!windowsMain)
             return 2;
-        const QByteArray file = c.files.isEmpty() ? QByteArray() : c.files.constFirst().toLocal8Bit();
+        const QByteArray file = c.files.isEmpty() ? QByteArray() : bytesOf(c.files.constFirst());
         return windowsMain(argc, argv, c.files.isEmpty() ? nullptr : file.constData());
+    }
+
+    if (!c.sheet.isEmpty()) {
+        if (const QString refusal = sheetRefusal(c); !refusal.isEmpty()) {
+            printErr(name(program) + QStringLiteral(": ") + refusal);
+            return 2;
+        }
     }
 
     // Planning needs an application object only for Qt's own services; --sheet paints, so it takes a

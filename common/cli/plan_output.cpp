@@ -1,8 +1,9 @@
 #include "plan_output.h"
 
+#include "system_io.h"
+
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 
 namespace torn::cli {
 
@@ -117,9 +118,8 @@ void appendJson(std::string &out, const std::string &jobName, const ProgramInfo 
     out += "]}";
 }
 
-PlanOutput::PlanOutput(const ProgramInfo &program, Format format, QDateTime when, QString version, bool keepSheets)
-    : m_program(program), m_format(format), m_when(std::move(when)), m_version(std::move(version)),
-      m_keepSheets(keepSheets)
+PlanOutput::PlanOutput(const ProgramInfo &program, Format format, QDateTime when, QString version, SheetWriter *sheets)
+    : m_program(program), m_format(format), m_when(std::move(when)), m_version(std::move(version)), m_sheets(sheets)
 {
     m_buffer.reserve(1 << 17);
 }
@@ -160,23 +160,27 @@ void PlanOutput::write(const QString &jobName, const JobTexts &texts, const Plan
             m_buffer += sheet::sheetText({&m_program, jobName, texts, record, m_when, m_version}).toStdString();
     }
     m_first = false;
-    if (m_keepSheets && record.outcome != Outcome::error)
-        m_sheets.push_back({&m_program, jobName, texts, record, m_when, m_version});
+    if (m_sheets && record.outcome != Outcome::error && !failed() &&
+        !m_sheets->add({&m_program, jobName, texts, record, m_when, m_version}))
+        m_failure = m_sheets->error();
     if (m_buffer.size() >= (1 << 16))
         flush();
 }
 
 void PlanOutput::flush()
 {
-    if (!m_buffer.empty())
-        std::fwrite(m_buffer.data(), 1, m_buffer.size(), stdout);
+    if (!m_buffer.empty() && !m_outputFailed)
+        if (const int error = writeAll(1, m_buffer.data(), m_buffer.size())) {
+            m_outputFailed = true;
+            if (!failed())
+                m_failure = QStringLiteral("No s'ha pogut escriure la sortida estàndard: %1.").arg(systemReason(error));
+        }
     m_buffer.clear();
 }
 
 int PlanOutput::finish()
 {
     flush();
-    std::fflush(stdout);
     return m_status;
 }
 

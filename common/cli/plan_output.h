@@ -1,10 +1,11 @@
 #pragma once
 // What `--plan` writes for each job: the plan sheet's text for a person, or one JSON line for a
-// program; and, for --sheet, the jobs kept for the PDF. Memory stays flat otherwise: each job is
-// written as soon as it is planned.
+// program; and, for --sheet, one page of the PDF. Memory stays flat: each job is written as soon as
+// it is planned. Every write is checked; after the first that fails nothing more is written.
 #include "plan_record.h"
 #include "program.h"
 #include "sheet.h"
+#include "window_module.h"
 
 #include <QDateTime>
 #include <QString>
@@ -17,7 +18,8 @@ namespace torn::cli {
 class PlanOutput {
 public:
     enum class Format { text, json };
-    PlanOutput(const ProgramInfo &program, Format format, QDateTime when, QString version, bool keepSheets);
+    // `sheets`, when not null, receives a page for each job that could be read.
+    PlanOutput(const ProgramInfo &program, Format format, QDateTime when, QString version, SheetWriter *sheets);
     ~PlanOutput();
 
     // One job that could be read, planned from a fresh start-up state.
@@ -26,21 +28,26 @@ public:
     void error(const QString &jobName, const QString &message);
     // Writes what is left; the exit status of the jobs so far (0 plans, 1 diagnostic or message, 2 error).
     int finish();
+    // Writes out what the finished jobs printed: before input that may keep us waiting.
+    void flush();
 
-    const std::vector<sheet::SheetJob> &sheets() const { return m_sheets; }
+    // A write to standard output or to the PDF failed; failure() says which and why, in Catalan. The
+    // batch stops there; what the finished jobs printed is still written, if standard output can be.
+    bool failed() const { return !m_failure.isEmpty(); }
+    const QString &failure() const { return m_failure; }
 
 private:
     void write(const QString &jobName, const JobTexts &texts, const PlanRecord &record);
-    void flush();
 
     const ProgramInfo &m_program;
     Format m_format;
     QDateTime m_when;
     QString m_version;
-    bool m_keepSheets;
+    SheetWriter *m_sheets;
     int m_status = 0;
     std::string m_buffer;
-    std::vector<sheet::SheetJob> m_sheets;
+    QString m_failure;
+    bool m_outputFailed = false;
     bool m_first = true;
 };
 

@@ -3,22 +3,41 @@
 // The module holds everything that needs Qt's GUI libraries; the executable resolves these by name.
 #include "sheet.h"
 
-#include <vector>
+#include <QString>
 
 class QCoreApplication;
-class QString;
+
+namespace torn::cli {
+
+// A PDF of plan sheets, written page by page as the jobs are planned, so that memory stays flat.
+// The pages go to a temporary file beside the target: the target changes only on commit(), and
+// deleting the writer without it leaves the target as it was.
+class SheetWriter {
+public:
+    virtual ~SheetWriter() = default;
+    // One more page; false once the PDF cannot be written any more (error() says why).
+    virtual bool add(const sheet::SheetJob &job) = 0;
+    virtual int pages() const = 0;
+    // Puts the finished PDF in the target's place.
+    virtual bool commit() = 0;
+    // Why the last call failed: one Catalan sentence.
+    virtual QString error() const = 0;
+};
+
+} // namespace torn::cli
 
 extern "C" {
 // The program's windows as a person starts them; `file`, when not null, is a job to open.
 using TornWindowsMain = int (*)(int argc, char **argv, const char *file);
 // A QGuiApplication on the offscreen platform: the sheets are painted without a display.
 using TornSheetApplication = QCoreApplication *(*)(const char *argv0);
-using TornWriteSheets = bool (*)(const QString &path, const std::vector<torn::sheet::SheetJob> &jobs,
-                                 QString *error);
+// Starts the PDF at `path` (a regular file or a new name, checked by the caller); null, with
+// `error` set, when it cannot be created. `creator` names the program and its version.
+using TornOpenSheets = torn::cli::SheetWriter *(*)(const QString &path, const QString &creator, QString *error);
 }
 
 namespace torn::cli {
 inline constexpr char kWindowsMain[] = "torn_windows_main";
 inline constexpr char kSheetApplication[] = "torn_sheet_application";
-inline constexpr char kWriteSheets[] = "torn_write_sheets";
+inline constexpr char kOpenSheets[] = "torn_open_sheets";
 } // namespace torn::cli

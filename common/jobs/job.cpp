@@ -8,10 +8,18 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <bit>
+#include <cerrno>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <list>
+#include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -177,6 +185,127 @@ QString check(const QJsonObject &root, const ProgramInfo &program, Job &job)
     return {};
 }
 
+// What a file is when it is not a regular one, as "El fitxer … és %1, no una feina." says it.
+QString kindOf(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return QStringLiteral("una carpeta");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("una cua (FIFO)");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QStringLiteral("un dispositiu");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("un sòcol");
+    return QStringLiteral("un fitxer especial");
+}
+
+QString readReason(int cause)
+{
+    switch (cause) {
+    case EACCES:
+    case EPERM: return QStringLiteral("no hi teniu permís");
+    case ENOTDIR: return QStringLiteral("una part del camí no és una carpeta");
+    case ELOOP: return QStringLiteral("el camí té massa enllaços simbòlics");
+    case ENAMETOOLONG: return QStringLiteral("el nom és massa llarg");
+    case EIO: return QStringLiteral("el disc ha fallat en llegir");
+    default: return QStringLiteral("error %1 del sistema").arg(cause);
+    }
+}
+
+// The first key that an object holds twice, in the order of the text; empty when there is none.
+// QJsonDocument keeps the last of equal keys, so the text itself is scanned; it is valid JSON by now.
+// Many thousand jobs a second pass here: no allocation once warm, and strings skipped with memchr.
+// Whatever the parser let through (a NUL it stopped at, say), the scan stays inside the text.
+QString duplicateKey(const QByteArray &bytes)
+{
+    struct Object {
+        std::size_t firstKey; // its keys are keys[firstKey…]
+        bool isObject;        // or an array
+        bool wantsKey;        // the next string is a key
+        std::unordered_set<std::string_view> *many = nullptr; // its keys, once there are many
+    };
+    // A job has a few small objects; a huge one is looked up through a set instead of compared in turn.
+    constexpr std::size_t kFew = 32;
+    struct Key {
+        std::uint64_t head; // the length and first bytes: most keys differ there, compared at once
+        std::string_view name;
+    };
+    thread_local std::vector<Key> keys;
+    thread_local std::vector<Object> objects; // the open objects and arrays
+    keys.clear();
+    objects.clear();
+    std::list<std::string> decoded; // stable, and nothing allocated while unused
+    std::list<std::unordered_set<std::string_view>> sets;
+    const char *const end = bytes.constData() + bytes.size();
+    for (const char *c = bytes.constData(); c < end; ++c) {
+        switch (*c) {
+        case '{': objects.push_back({keys.size(), true, true}); break;
+        case '[': objects.push_back({keys.size(), false, false}); break;
+        case '}':
+        case ']':
+            if (objects.empty())
+                return {};
+            keys.resize(objects.back().firstKey);
+            objects.pop_back();
+            break;
+        case ',':
+            if (!objects.empty())
+                objects.back().wantsKey = objects.back().isObject;
+            break;
+        case '"': {
+            const char *const start = c + 1;
+            // The closing quote is the first one after an even number of backslashes.
+            for (c = start;; ++c) {
+                c = static_cast<const char *>(std::memchr(c, '"', std::size_t(end - c)));
+                if (!c)
+                    return {};
+                const char *b = c;
+                while (b > start && b[-1] == '\\')
+                    --b;
+                if ((c - b) % 2 == 0)
+                    break;
+            }
+            if (objects.empty() || !objects.back().wantsKey)
+                break;
+            Object &o = objects.back();
+            o.wantsKey = false;
+            std::string_view key(start, std::size_t(c - start));
+            if (key.find('\\') != std::string_view::npos) {
+                // Equal keys may be spelt differently ("x2", "x\u0032"): compared as JSON reads them.
+                const QByteArray text = "[\"" + QByteArray(key.data(), qsizetype(key.size())) + "\"]";
+                key = decoded.emplace_back(QJsonDocument::fromJson(text).array().at(0).toString().toStdString());
+            }
+            std::uint64_t head = 0;
+            if (std::endian::native == std::endian::little && end - key.data() >= 8) // one load, the rest masked off
+                std::memcpy(&head, key.data(), 8);
+            else
+                std::memcpy(&head, key.data(), std::min<std::size_t>(key.size(), 7));
+            head &= key.size() >= 7 ? 0x00ffffffffffffffu : (std::uint64_t(1) << (8 * key.size())) - 1;
+            head |= std::uint64_t(std::min<std::size_t>(key.size(), 255)) << 56;
+            const auto mine = keys.begin() + std::ptrdiff_t(o.firstKey);
+            bool seen;
+            if (o.many) {
+                seen = !o.many->insert(key).second;
+            } else {
+                seen = std::any_of(mine, keys.end(), [&](const Key &k) { return k.head == head && k.name == key; });
+                if (!seen && std::size_t(keys.end() - mine) + 1 == kFew) {
+                    o.many = &sets.emplace_back();
+                    for (auto k = mine; k != keys.end(); ++k)
+                        o.many->insert(k->name);
+                    o.many->insert(key);
+                }
+            }
+            if (seen)
+                return QString::fromUtf8(key.data(), qsizetype(key.size()));
+            keys.push_back({head, key});
+            break;
+        }
+        default: break;
+        }
+    }
+    return {};
+}
+
 ReadResult parse(const QByteArray &bytes, const ProgramInfo &program, const QString &subject)
 {
     auto fail = [&](const QString &what) { return ReadResult{std::nullopt, subject + QLatin1Char(' ') + what + '.'}; };
@@ -188,6 +317,8 @@ ReadResult parse(const QByteArray &bytes, const ProgramInfo &program, const QStr
         return fail(QStringLiteral("no és JSON vàlid (error al caràcter %1)").arg(error.offset + 1));
     if (!doc.isObject())
         return fail(QStringLiteral("no és una feina: ha de ser un objecte JSON"));
+    if (const QString twice = duplicateKey(bytes); !twice.isEmpty())
+        return fail(QStringLiteral("conté dues vegades la clau %1").arg(quoted(twice)));
     Job job;
     const QString wrong = check(doc.object(), program, job);
     if (!wrong.isEmpty())
@@ -237,21 +368,50 @@ ReadResult readJob(const QByteArray &bytes, const ProgramInfo &program, const QS
 
 ReadResult readJobFile(const QString &path, const ProgramInfo &program)
 {
-    const QString shown = quoted(QFileInfo(path).fileName());
+    return readJobFileRaw(QFile::encodeName(path), program);
+}
+
+ReadResult readJobFileRaw(const QByteArray &localPath, const ProgramInfo &program)
+{
+    const QString shown = quoted(QFileInfo(QFile::decodeName(localPath)).fileName());
     const QString subject = QStringLiteral("El fitxer ") + shown;
-    const QFileInfo info(path);
-    if (info.isDir())
-        return {std::nullopt, QStringLiteral("%1 és una carpeta, no una feina.").arg(subject)};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {std::nullopt, info.exists() ? QStringLiteral("No s'ha pogut llegir el fitxer %1.").arg(shown)
-                                            : QStringLiteral("El fitxer %1 no existeix.").arg(shown)};
-    // The size is checked before anything is read; a pipe or device is read one byte past the limit at most.
-    if (!file.isSequential() && file.size() > kMaxFileSize)
+    auto cannot = [&](int cause) {
+        return ReadResult{std::nullopt, cause == ENOENT ? QStringLiteral("%1 no existeix.").arg(subject)
+                                                        : QStringLiteral("No s'ha pogut llegir el fitxer %1: %2.")
+                                                              .arg(shown, readReason(cause))};
+    };
+    // Not blocking: a FIFO would otherwise wait for a writer here, and is refused just below.
+    const int fd = ::open(localPath.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return cannot(errno);
+    const struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat info;
+    if (::fstat(fd, &info) != 0)
+        return cannot(errno);
+    if (!S_ISREG(info.st_mode))
+        return {std::nullopt, QStringLiteral("%1 és %2, no una feina.").arg(subject, kindOf(info.st_mode))};
+    // The size is checked before anything is read.
+    if (info.st_size > kMaxFileSize)
         return parse(QByteArray(kMaxFileSize + 1, ' '), program, subject);
-    const QByteArray bytes = file.read(kMaxFileSize + 1);
-    if (file.error() != QFileDevice::NoError)
-        return {std::nullopt, QStringLiteral("No s'ha pogut llegir el fitxer %1.").arg(shown)};
+    QByteArray bytes(qsizetype(info.st_size) + 1, Qt::Uninitialized);
+    qsizetype size = 0;
+    // One byte past the size it had, in case it grows while read.
+    while (size < bytes.size()) {
+        const ssize_t got = ::read(fd, bytes.data() + size, std::size_t(bytes.size() - size));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return cannot(errno);
+        if (got == 0)
+            break;
+        size += got;
+        if (size == bytes.size() && size <= kMaxFileSize)
+            bytes.resize(std::min<qsizetype>(size * 2, kMaxFileSize + 1));
+    }
+    bytes.truncate(size);
     return parse(bytes, program, subject);
 }
 

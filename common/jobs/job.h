@@ -34,8 +34,11 @@ struct ReadResult {
 // Checks every key and type against the program; the error is one sentence about `subject`
 // ("La línia 3 de l'entrada"; by default "El contingut") saying what is wrong.
 ReadResult readJob(const QByteArray &bytes, const ProgramInfo &program, const QString &subject = QString());
-// Reads a file of at most kMaxFileSize bytes; the error names the file and what is wrong.
+// Reads a file of at most kMaxFileSize bytes; the error names the file and what is wrong. Only a
+// regular file is read: a folder, FIFO, device or socket is refused without waiting on it.
 ReadResult readJobFile(const QString &path, const ProgramInfo &program);
+// The same by the name's bytes as the system has them, which need not be valid UTF-8.
+ReadResult readJobFileRaw(const QByteArray &localPath, const ProgramInfo &program);
 
 QByteArray writeJob(const Job &job);
 // Atomic: the file that was there stays whole unless the new one is complete. Writes a new name or

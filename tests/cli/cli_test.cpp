@@ -40,13 +40,16 @@ Result run(const char *exe, const QStringList &args, const QString &workDir, con
             QString::fromUtf8(p.readAllStandardError())};
 }
 
-const char kRestrictions[] =
-    R"("x1": "100000", "x2": "0,2", "x3": "100000", "x4": "1E-10", "x8": "5", "x9": "0,3")";
-
+// The worked example; `extra` (", \"x4\": \"0,6\"") replaces or adds fields, each key once.
 QByteArray sulcamJob(const char *extra)
 {
-    return QByteArray(R"({"program": "sulcam", "version": 1, "fields": {)") + kRestrictions + R"(, "x23": "1000")" +
-           extra + "}}";
+    QJsonObject fields{{"x1", "100000"}, {"x2", "0,2"}, {"x3", "100000"}, {"x4", "1E-10"},
+                       {"x8", "5"},      {"x9", "0,3"}, {"x23", "1000"}};
+    const QJsonObject more = QJsonDocument::fromJson(QByteArray("{") + (*extra ? extra + 1 : "") + "}").object();
+    for (auto it = more.begin(); it != more.end(); ++it)
+        fields[it.key()] = it.value();
+    return QJsonDocument(QJsonObject{{"program", "sulcam"}, {"version", 1}, {"fields", fields}})
+        .toJson(QJsonDocument::Compact);
 }
 
 class Cli : public ::testing::Test {

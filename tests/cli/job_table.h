@@ -14,11 +14,13 @@ struct TableJob {
 
 inline std::string jobLine(const char *program, const std::string &extra, const char *clamping = nullptr)
 {
-    // The restrictions of the worked example.
-    std::string line = std::string(R"({"program": ")") + program +
-                       R"(", "version": 1, "fields": {"x1": "100000", "x2": "0,2", "x3": "100000", "x4": "1E-10", )"
-                       R"("x8": "5", "x9": "0,3", )" +
-                       extra + "}";
+    // The restrictions of the worked example, each unless `extra` gives that field: a job holds a key once.
+    std::string line = std::string(R"({"program": ")") + program + R"(", "version": 1, "fields": {)";
+    for (const std::string pair : {R"("x1": "100000")", R"("x2": "0,2")", R"("x3": "100000")", R"("x4": "1E-10")",
+                                   R"("x8": "5")", R"("x9": "0,3")"})
+        if (extra.find(pair.substr(0, pair.find(':') + 1)) == std::string::npos)
+            line += pair + ", ";
+    line += extra + "}";
     if (clamping)
         line += std::string(R"(, "clamping": ")") + clamping + "\"";
     return line + "}";

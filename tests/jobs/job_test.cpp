@@ -124,6 +124,15 @@ TEST(JobFile, TextsForTheCoreAreTheFileOnesOverTheStartUpTexts)
     EXPECT_EQ(toTexts(job).clamping, "doble");
 }
 
+// An object of many keys, the eighth of them once more at the end.
+QByteArray manyKeys()
+{
+    QByteArray bytes = R"({"program": "sulcam", "version": 1, "fields": {)";
+    for (int i = 0; i < 200; ++i)
+        bytes += "\"k" + QByteArray::number(i) + "\": \"1\", ";
+    return bytes + R"("k7": "2"}})";
+}
+
 TEST(JobFile, BadFilesAreRefusedWholeWithOneSentenceNamingTheFile)
 {
     struct Case {
@@ -201,6 +210,24 @@ TEST(JobFile, BadFilesAreRefusedWholeWithOneSentenceNamingTheFile)
          "El fitxer \"x.sulcam\" conté una finestra desconeguda, \"X\"."},
         {"over 1 MiB", &sulcam(), QByteArray(kMaxFileSize + 1, ' '),
          "El fitxer \"x.sulcam\" és massa gran: una feina no pot passar d'1 MiB."},
+        // A reader that keeps the last of two equal keys would plan what another reader does not.
+        {"a field twice, the last one valid", &sulcam(),
+         R"({"program": "sulcam", "version": 1, "fields": {"x2": 5, "x2": "0,2"}})",
+         "El fitxer \"x.sulcam\" conté dues vegades la clau \"x2\"."},
+        {"two field objects", &sulcam(),
+         R"({"program": "sulcam", "version": 1, "fields": {"x1": "5"}, "fields": {"x2": "0,2"}})",
+         "El fitxer \"x.sulcam\" conté dues vegades la clau \"fields\"."},
+        {"the same key spelt with an escape", &sulcam(),
+         R"({"program": "sulcam", "version": 1, "fields": {"x2": "5", "x\u0032": "0,2"}})",
+         "El fitxer \"x.sulcam\" conté dues vegades la clau \"x2\"."},
+        {"a dialog's field twice", &planor(),
+         R"({"program": "planor", "version": 1, "dialogs": {"Eina": {"Text1": "1", "Text2": "[{", "Text1": "2"}}})",
+         "El fitxer \"x.sulcam\" conté dues vegades la clau \"Text1\"."},
+        {"the first repeated in the text, at any depth", &sulcam(),
+         R"({"program": "sulcam", "version": 1, "dialogs": {"Eina": {"Text2": "1", "Text2": "2"}}, "version": 1})",
+         "El fitxer \"x.sulcam\" conté dues vegades la clau \"Text2\"."},
+        {"a key repeated among many", &sulcam(), manyKeys(),
+         "El fitxer \"x.sulcam\" conté dues vegades la clau \"k7\"."},
     };
     QTemporaryDir dir;
     const QString path = dir.filePath("x.sulcam");
@@ -211,12 +238,17 @@ TEST(JobFile, BadFilesAreRefusedWholeWithOneSentenceNamingTheFile)
         EXPECT_FALSE(r.job);
         EXPECT_EQ(r.error.toStdString(), c.message);
     }
+    // Equal names in different objects, or as values, are no duplicates.
+    const ReadResult siblings = readJob(
+        R"({"program": "planor", "version": 1, "fields": {"x1": "x1"}, "dialogs": {"Eina": {"Text1": "1"}, "Maquina": {"Text1": "2"}}})",
+        planor());
+    EXPECT_TRUE(siblings.job) << siblings.error.toStdString();
     // The same checks serve a line of standard input, under its own name.
     const ReadResult line = readJob(R"({"program": "planor", "version": 1})", sulcam(), "La línia 3 de l'entrada");
     EXPECT_EQ(line.error.toStdString(), "La línia 3 de l'entrada no és una feina de sulcam: és de planor.");
 }
 
-TEST(JobFile, SizeLimitIsExactAndNoDeviceIsReadPastIt)
+TEST(JobFile, SizeLimitIsExactAndNoDeviceIsRead)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("gran.sulcam");
@@ -227,9 +259,9 @@ TEST(JobFile, SizeLimitIsExactAndNoDeviceIsReadPastIt)
     ASSERT_TRUE(ok.job) << ok.error.toStdString();
     EXPECT_EQ(ok.job->fields.at("x1"), "5");
 
-    // An endless device: refused after 1 MiB instead of read forever.
+    // An endless device is not read at all.
     const ReadResult zero = readJobFile("/dev/zero", sulcam());
-    EXPECT_EQ(zero.error.toStdString(), "El fitxer \"zero\" és massa gran: una feina no pot passar d'1 MiB.");
+    EXPECT_EQ(zero.error.toStdString(), "El fitxer \"zero\" és un dispositiu, no una feina.");
 
     EXPECT_EQ(readJobFile(dir.filePath("cap.sulcam"), sulcam()).error.toStdString(),
               "El fitxer \"cap.sulcam\" no existeix.");
