@@ -4,7 +4,6 @@
 #include "notation.h"
 #include "sheet_model.h"
 
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -33,22 +32,17 @@ const char *groupTitle(FieldGroup group)
 // Bounds in the order a planner reads them: depths, feeds, the finishing pass, the forces.
 const char *const kBoundOrder[] = {"aamax", "aamin", "famax", "famin", "asmax", "fsmax", "Facabat_max", "Fdesbast_max"};
 
-QString boundUnit(const std::string &name)
+QString boundUnit(std::string_view name)
 {
-    if (name.starts_with("F"))
-        return QStringLiteral("N");
-    if (name.starts_with("f"))
-        return QStringLiteral("mm/rev");
-    return QStringLiteral("mm");
-}
-
-// A bound's value as the screens write numbers (five decimals, decimal comma); the smallest values
-// keep their significant digits rather than showing as zero.
-QString boundValue(double v)
-{
-    if (v != 0 && std::fabs(v) < 1e-4)
-        return qs(W(v));
-    return qs(format(v, Pattern::Fixed5));
+    static const std::pair<const char *, const char *> units[] = {
+        {"aamax", "mm"},     {"aamin", "mm"},  {"asmax", "mm"},        {"adesb", "mm"},
+        {"famax", "mm/rev"}, {"famin", "mm/rev"}, {"fsmax", "mm/rev"}, {"Facabat_max", "N"},
+        {"Fdesbast_max", "N"},
+    };
+    for (const auto &[bound, unit] : units)
+        if (name == bound)
+            return QString::fromLatin1(unit);
+    return QString();
 }
 
 std::optional<double> captionNumber(const std::string &caption)
@@ -65,12 +59,87 @@ std::optional<double> captionNumber(const std::string &caption)
     return std::nullopt;
 }
 
-// Whether a reason names a bound as a word ("aamax (eina)" names aamax, not aamin).
-bool names(const QString &why, const QString &bound)
+// Longest texts a job can put in a cell of the sheet; the rest is cut with "…".
+constexpr qsizetype kMaxValue = 24, kMaxName = 120;
+
+QString restrictionDialog(FieldGroup group)
 {
-    const QRegularExpression word(QStringLiteral("(^|[^\\w])") + QRegularExpression::escape(bound) +
-                                  QStringLiteral("($|[^\\w])"));
-    return word.match(why).hasMatch();
+    switch (group) {
+    case FieldGroup::Tecnologiques: return QStringLiteral("Tecnologiques");
+    case FieldGroup::Maquina: return QStringLiteral("Maquina");
+    case FieldGroup::Eina: return QStringLiteral("Eina");
+    case FieldGroup::Altres: return QStringLiteral("Altres");
+    case FieldGroup::Part: break;
+    }
+    return QString();
+}
+
+using DialogTexts = std::map<std::string, std::string, std::less<>>;
+
+const DialogTexts *dialogOf(const JobTexts &texts, std::string_view name)
+{
+    auto it = texts.dialogs.find(name);
+    return it == texts.dialogs.end() ? nullptr : &it->second;
+}
+
+const std::string *dialogText(const DialogTexts *dialog, std::string_view field)
+{
+    if (!dialog)
+        return nullptr;
+    auto it = dialog->find(field);
+    return it == dialog->end() ? nullptr : &it->second;
+}
+
+// A dialog's own text as a number in the program's notation, or the text itself when it is none.
+QString dialogNumber(const std::string &text)
+{
+    const Entry e = entryRule(text, EntryMode::Required);
+    return e.kind == Entry::Accepted ? qs(W(e.value)) : printable(qs(text), kMaxValue);
+}
+
+// The inertia dialog's sections, as its options name them, and the fields each one reads.
+struct Section {
+    const char *option, *name;
+    std::initializer_list<std::pair<const char *, const char *>> fields; // dialog field, its name
+};
+const Section kSections[] = {
+    {"Option1", "cilindre massís", {{"Text1", "diàmetre"}}},
+    {"Option2", "cilindre tubular", {{"Text2", "diàmetre exterior"}, {"Text3", "diàmetre interior"}}},
+    {"Option3", "rectangle massís", {{"Text4", "base"}, {"Text5", "alçada"}}},
+    {"Option4", "rectangle tubular", {{"Text6", "base exterior"}, {"Text7", "alçada exterior"}, {"Text8", "espessor"}}},
+};
+
+// Where the inertia came from: the section chosen in its dialog and the dimensions typed there.
+QString inertiaOrigin(const JobTexts &texts)
+{
+    const DialogTexts *d = dialogOf(texts, "Inercia");
+    const std::string *option = dialogText(d, "option");
+    if (!option)
+        return QString();
+    for (const Section &sec : kSections) {
+        if (*option != sec.option)
+            continue;
+        QStringList parts;
+        for (const auto &[field, name] : sec.fields) {
+            const std::string *t = dialogText(d, field);
+            if (!t || t->empty())
+                return QString();
+            parts << QStringLiteral("%1 %2 mm").arg(qs(name), dialogNumber(*t));
+        }
+        return QStringLiteral("secció %1, %2").arg(qs(sec.name), parts.join(QStringLiteral(", ")));
+    }
+    return QString();
+}
+
+// Where planor's thickness came from: the raw and finished lengths of its two dialogs.
+QString thicknessOrigin(const JobTexts &texts)
+{
+    const std::string *raw = dialogText(dialogOf(texts, "Gruix1"), "Text1");
+    const std::string *finished = dialogText(dialogOf(texts, "Gruix2"), "Text1");
+    if (!raw || !finished || raw->empty() || finished->empty())
+        return QString();
+    return QStringLiteral("longitud en brut %1 mm − longitud acabada %2 mm")
+        .arg(dialogNumber(*raw), dialogNumber(*finished));
 }
 
 QString passesPhrase(int n)
@@ -79,6 +148,57 @@ QString passesPhrase(int n)
 }
 
 } // namespace
+
+const char *settingName(Setting setting)
+{
+    switch (setting) {
+    case Setting::typed: return "introduït";
+    case Setting::startup: return "inicial";
+    case Setting::noBound: return "sense límit";
+    case Setting::derived: return "calculat";
+    }
+    return "";
+}
+
+QString printable(const QString &text, qsizetype max)
+{
+    QString out;
+    out.reserve(std::min(text.size(), max) + 1);
+    qsizetype shown = 0; // characters as a reader counts them: an escape is one
+    for (qsizetype i = 0; i < text.size(); ++i, ++shown) {
+        const bool pair = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+        if (shown + 1 >= max && text.size() - i > (pair ? 2 : 1)) {
+            out += QChar(0x2026);
+            return out;
+        }
+        const char16_t c = text[i].unicode();
+        if (c < 0x20 || (c >= 0x7f && c < 0xa0)) {
+            out += QLatin1String("\\x");
+            out += QString::number(unsigned(c), 16).toUpper().rightJustified(2, QLatin1Char('0'));
+        } else {
+            out += text[i];
+            if (pair)
+                out += text[++i];
+        }
+    }
+    return out;
+}
+
+QString fixed(double value, int decimals)
+{
+    int d = decimals;
+    // Enough decimals for the value's own digits, up to the fifteen a double carries.
+    if (value != 0 && std::isfinite(value))
+        while (d < 15 && std::fabs(value) < std::pow(10.0, -d) * 0.5)
+            ++d;
+    QString s = QString::number(value, 'f', d);
+    if (d > decimals) {
+        while (s.endsWith(QLatin1Char('0')))
+            s.chop(1);
+    }
+    s.replace(QLatin1Char('.'), QLatin1Char(','));
+    return s;
+}
 
 Model buildModel(const SheetJob &job)
 {
@@ -89,51 +209,95 @@ Model buildModel(const SheetJob &job)
     const QString name = program ? qs(program->name).toUpper() : QString();
     m.title = QStringLiteral("FULL DE PLA · %1 %2 · %3")
                   .arg(name, job.version, m.facing ? QStringLiteral("refrentat") : QStringLiteral("ranurat"));
-    m.job = job.jobName.isEmpty() ? QStringLiteral("(sense fitxer)") : job.jobName;
+    m.job = job.jobName.isEmpty() ? QStringLiteral("(sense fitxer)") : printable(job.jobName, kMaxName);
     m.when = job.when.toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+    const PlanRecord &r = job.record;
 
     // Inputs, grouped as on the main screen.
     auto text = [&](const FieldInfo &f) {
         auto it = job.texts.fields.find(f.name);
-        return it == job.texts.fields.end() ? std::string(f.startup) : it->second;
+        return it == job.texts.fields.end() ? std::string_view(f.startup) : std::string_view(it->second);
+    };
+    // A number as the calculation read it; a field it did not reach is read by the entry rule.
+    auto numberOf = [&](const FieldInfo &f) -> std::optional<double> {
+        if (auto v = r.input(f.name))
+            return v;
+        const Entry e = entryRule(text(f), EntryMode::Required);
+        return e.kind == Entry::Accepted ? std::optional(e.value) : std::nullopt;
+    };
+    const FieldInfo *depthField = nullptr, *inertiaField = nullptr;
+    if (program) {
+        depthField = program->field(m.facing ? "x20" : "x21");
+        for (const FieldInfo &f : program->fields)
+            if (std::string_view(f.symbol) == "I")
+                inertiaField = &f;
+    }
+    auto inputLine = [&](const FieldInfo &f) {
+        const std::string_view t = text(f);
+        InputLine l{qs(f.symbol), qs(f.label) == qs(f.symbol) ? QString() : qs(f.label), QStringLiteral("—"),
+                    qs(f.unit), t == f.startup ? Setting::startup : Setting::typed, QString()};
+        if (!t.empty()) {
+            const std::optional<double> v = numberOf(f);
+            l.value = v ? qs(W(*v)) : printable(QString::fromUtf8(t.data(), qsizetype(t.size())), kMaxValue);
+        }
+        const QString dialog = restrictionDialog(f.group);
+        if (!dialog.isEmpty()) {
+            // A restriction field is written only by its dialog: the dialog's own field says whether
+            // it was left empty. A job without the dialog's texts still shows the value written for one.
+            std::size_t row = 0;
+            for (const FieldInfo &g : program->fields) {
+                if (&g == &f)
+                    break;
+                row += g.group == f.group;
+            }
+            const DialogTexts *d = dialogOf(job.texts, dialog.toStdString());
+            const std::string *own = dialogText(d, "Text" + std::to_string(row + 1));
+            bool noBoundValue = false;
+            if (const std::optional<double> v = R(t); v && !t.empty())
+                noBoundValue = *v == kNoUpperBound || *v == kNoLowerBound;
+            if (own ? own->empty() : variant.dialogsWriteNoBound && noBoundValue)
+                l.setting = Setting::noBound;
+            if (l.setting == Setting::noBound || t.empty())
+                l.value = QStringLiteral("—");
+        } else if (&f == inertiaField || (m.facing && &f == depthField)) {
+            l.origin = &f == inertiaField ? inertiaOrigin(job.texts) : thicknessOrigin(job.texts);
+            if (!l.origin.isEmpty())
+                l.setting = Setting::derived;
+        }
+        return l;
     };
     if (program) {
         for (FieldGroup g : {FieldGroup::Tecnologiques, FieldGroup::Maquina, FieldGroup::Eina, FieldGroup::Altres,
                              FieldGroup::Part}) {
             InputGroup group{qs(groupTitle(g)), {}};
-            for (const FieldInfo &f : program->fields) {
-                if (f.group != g)
-                    continue;
-                const std::string t = text(f);
-                const QString label = qs(f.label) == qs(f.symbol) ? QString() : qs(f.label);
-                group.lines.push_back({qs(f.symbol), label, t.empty() ? QStringLiteral("—") : qs(t), qs(f.unit),
-                                       t != f.startup});
-            }
+            for (const FieldInfo &f : program->fields)
+                if (f.group == g)
+                    group.lines.push_back(inputLine(f));
             if (g == FieldGroup::Part && program->hasClamping) {
                 const bool doble = job.texts.clamping == "doble";
                 group.lines.push_back({QStringLiteral("Embridament"), QString(),
                                        doble ? QStringLiteral("Doble") : QStringLiteral("Simple"), QString(),
-                                       !job.texts.clamping.empty() && job.texts.clamping != "simple"});
+                                       !job.texts.clamping.empty() && job.texts.clamping != "simple" ? Setting::typed
+                                                                                                      : Setting::startup,
+                                       QString()});
             }
             if (!group.lines.empty())
                 m.inputs.push_back(std::move(group));
         }
-        const FieldInfo *depthField = program->field(m.facing ? "x20" : "x21");
         if (depthField) {
             m.depthName = qs(depthField->label);
-            m.depthTarget = qs(text(*depthField));
-            m.depth = R(text(*depthField));
+            m.depth = numberOf(*depthField);
+            m.depthTarget = m.depth ? qs(W(*m.depth)) : printable(qs(std::string(text(*depthField))), kMaxValue);
         }
         if (!m.facing) {
             if (const FieldInfo *f = program->field("x22"))
-                m.grooveLength = R(text(*f));
+                m.grooveLength = numberOf(*f);
             if (const FieldInfo *f = program->field("x20"))
-                m.toolWidth = R(text(*f));
+                m.toolWidth = numberOf(*f);
         }
     }
 
     // The plan's rows, numbered as the sheet's table numbers them: the tool's entry is row 0.
-    const PlanRecord &r = job.record;
     int number = variant.hasToolEntryRow ? 0 : 1;
     for (const PassRow &row : passRows(r, variant)) {
         PassLine p;
@@ -168,7 +332,7 @@ Model buildModel(const SheetJob &job)
     if (summed)
         m.total = qs(format(sum, Pattern::Fixed5));
 
-    // Bounds, with the rows whose reasons name them.
+    // Bounds, with the rows each one sets.
     std::vector<const BoundRecord *> ordered;
     for (const char *n : kBoundOrder)
         if (const BoundRecord *b = r.bound(n))
@@ -177,17 +341,14 @@ Model buildModel(const SheetJob &job)
         if (std::find(ordered.begin(), ordered.end(), &b) == ordered.end())
             ordered.push_back(&b);
     for (const BoundRecord *b : ordered) {
-        const QString n = qs(b->name), source = qs(b->source), unit = boundUnit(b->name);
-        // A row is set by a bound when its reason names the bound, or is the bound's own source
-        // for a value of the bound's kind (a depth for a depth bound, a feed for a feed bound).
-        const bool depthBound = unit == QLatin1String("mm"), feedBound = unit == QLatin1String("mm/rev");
         QStringList rows;
-        for (const PassLine &p : m.passes)
-            if (names(p.depthWhy, n) || names(p.feedWhy, n) || (depthBound && !source.isEmpty() && p.depthWhy == source) ||
-                (feedBound && !source.isEmpty() && p.feedWhy == source))
-                rows << p.number;
-        m.bounds.push_back({n, boundValue(b->value), unit, source, rows.join(QStringLiteral(", "))});
+        for (int row : b->rows)
+            rows << QString::number(row);
+        m.bounds.push_back(
+            {qs(b->name), fixed(b->value, 5), boundUnit(b->name), qs(b->source), rows.join(QStringLiteral(", "))});
     }
+    for (const std::string &w : r.warnings)
+        m.warnings << qs(w);
 
     for (const std::string &c : r.conflicts)
         m.conflicts << qs(c);
@@ -250,15 +411,22 @@ namespace {
 using namespace detail;
 
 constexpr int kWrap = 92;
+// The widest a column of the text grows; the program's own phrases stay well within it.
+constexpr qsizetype kMaxCell = 100;
 
-// Pads each column to its widest cell; `right` marks the columns aligned to the right.
-QStringList columns(const std::vector<QStringList> &rows, const std::vector<bool> &right, const QString &indent)
+// Pads each column to its widest cell, but never beyond the column's maximum: a longer cell is cut
+// with "…". `right` marks the columns aligned to the right.
+QStringList columns(std::vector<QStringList> rows, const std::vector<bool> &right, const std::vector<qsizetype> &max,
+                    const QString &indent)
 {
     std::vector<qsizetype> width;
-    for (const QStringList &row : rows)
+    for (QStringList &row : rows)
         for (qsizetype i = 0; i < row.size(); ++i) {
             if (std::size_t(i) >= width.size())
                 width.push_back(0);
+            const qsizetype cap = std::size_t(i) < max.size() ? max[std::size_t(i)] : kMaxCell;
+            if (row[i].size() > cap)
+                row[i] = printable(row[i], cap);
             width[std::size_t(i)] = std::max(width[std::size_t(i)], row[i].size());
         }
     QStringList lines;
@@ -315,14 +483,16 @@ QString sheetText(const SheetJob &job)
         std::vector<QStringList> rows;
         for (const InputGroup &g : m.inputs)
             for (const InputLine &l : g.lines)
-                rows.push_back({l.symbol, l.value, l.unit, l.typed ? QStringLiteral("introduït") : QStringLiteral("inicial"),
-                                l.label});
-        const QStringList lines = columns(rows, {false, true}, QStringLiteral("    "));
+                rows.push_back({l.symbol, l.value, l.unit, QString::fromUtf8(settingName(l.setting)), l.label});
+        const QStringList lines = columns(std::move(rows), {false, true}, {}, QStringLiteral("    "));
         qsizetype i = 0;
         for (const InputGroup &g : m.inputs) {
             out << QStringLiteral("  ") + g.title;
-            for (std::size_t k = 0; k < g.lines.size(); ++k)
+            for (const InputLine &l : g.lines) {
                 out << lines[i++];
+                if (!l.origin.isEmpty())
+                    out << QStringLiteral("      de: ") + l.origin;
+            }
         }
     }
 
@@ -334,7 +504,7 @@ QString sheetText(const SheetJob &job)
                                        QStringLiteral("Origen"), QStringLiteral("Fixa les files")}};
         for (const BoundLine &b : m.bounds)
             rows.push_back({b.name, b.value, b.unit, orDash(b.source), orDash(b.binds)});
-        out << columns(rows, {false, true}, QStringLiteral("  "));
+        out << columns(std::move(rows), {false, true}, {}, QStringLiteral("  "));
     }
 
     if (!m.passes.empty()) {
@@ -354,7 +524,7 @@ QString sheetText(const SheetJob &job)
             rows.push_back({QString(), QStringLiteral("Total"), QString::number(count), m.total, QString(),
                             QStringLiteral("%1: %2 mm").arg(m.depthName, m.depthTarget)});
         }
-        out << columns(rows, {true, false, true, true, true}, QStringLiteral("  "));
+        out << columns(std::move(rows), {true, false, true, true, true}, {}, QStringLiteral("  "));
         if (entry)
             out << QStringLiteral("  La fila 0 dona l'amplada de l'eina, com la pantalla; el total no la compta.");
     }
@@ -376,7 +546,22 @@ QString sheetText(const SheetJob &job)
         if (!m.messageField.isEmpty())
             out << QStringLiteral("  Camp: %1").arg(m.messageField);
     }
-    return out.join(QLatin1Char('\n')) + QLatin1Char('\n');
+    if (!m.warnings.isEmpty()) {
+        out << QString() << QStringLiteral("AVISOS");
+        for (const QString &w : m.warnings)
+            out << wrapped(QStringLiteral("- ") + w, QStringLiteral("  "));
+    }
+    for (const Model::Block &b : m.blocks) {
+        out << QString() << b.title;
+        for (const QString &l : b.lines)
+            out << wrapped(l, QStringLiteral("  "));
+    }
+    // Nothing from a job reaches a terminal as a control character, whichever block carried it.
+    QString text = out.join(QLatin1Char('\n'));
+    for (QChar &c : text)
+        if (c != QLatin1Char('\n') && (c.unicode() < 0x20 || (c.unicode() >= 0x7f && c.unicode() < 0xa0)))
+            c = QChar(0xFFFD);
+    return text + QLatin1Char('\n');
 }
 
 QString sheetTable(const SheetJob &job)
