@@ -6,6 +6,7 @@
 
 
 #include <algorithm>
+#include <unordered_map>
 #include <cmath>
 
 namespace torn::sheet {
@@ -15,7 +16,18 @@ namespace detail {
 namespace {
 
 QString qs(const std::string &s) { return QString::fromStdString(s); }
-QString qs(const char *s) { return s ? QString::fromUtf8(s) : QString(); }
+// The program's own constant texts, converted once: a sheet names every field, and the command line
+// writes thousands of sheets.
+QString qs(const char *s)
+{
+    if (!s)
+        return QString();
+    thread_local std::unordered_map<const char *, QString> converted;
+    auto it = converted.find(s);
+    if (it == converted.end())
+        it = converted.emplace(s, QString::fromUtf8(s)).first;
+    return it->second;
+}
 
 const char *groupTitle(FieldGroup group)
 {
@@ -62,16 +74,17 @@ std::optional<double> captionNumber(const std::string &caption)
 // Longest texts a job can put in a cell of the sheet; the rest is cut with "…".
 constexpr qsizetype kMaxValue = 24, kMaxName = 120;
 
-QString restrictionDialog(FieldGroup group)
+// The restriction dialog that writes a group's fields, by its objectName; null for the part's band.
+const char *restrictionDialog(FieldGroup group)
 {
     switch (group) {
-    case FieldGroup::Tecnologiques: return QStringLiteral("Tecnologiques");
-    case FieldGroup::Maquina: return QStringLiteral("Maquina");
-    case FieldGroup::Eina: return QStringLiteral("Eina");
-    case FieldGroup::Altres: return QStringLiteral("Altres");
+    case FieldGroup::Tecnologiques: return "Tecnologiques";
+    case FieldGroup::Maquina: return "Maquina";
+    case FieldGroup::Eina: return "Eina";
+    case FieldGroup::Altres: return "Altres";
     case FieldGroup::Part: break;
     }
-    return QString();
+    return nullptr;
 }
 
 using DialogTexts = std::map<std::string, std::string, std::less<>>;
@@ -148,6 +161,8 @@ QString passesPhrase(int n)
 }
 
 } // namespace
+
+QString settingText(Setting setting) { return qs(settingName(setting)); }
 
 const char *settingName(Setting setting)
 {
@@ -240,8 +255,7 @@ Model buildModel(const SheetJob &job)
             const std::optional<double> v = numberOf(f);
             l.value = v ? qs(W(*v)) : printable(QString::fromUtf8(t.data(), qsizetype(t.size())), kMaxValue);
         }
-        const QString dialog = restrictionDialog(f.group);
-        if (!dialog.isEmpty()) {
+        if (const char *dialog = restrictionDialog(f.group)) {
             // A restriction field is written only by its dialog: the dialog's own field says whether
             // it was left empty. A job without the dialog's texts still shows the value written for one.
             std::size_t row = 0;
@@ -250,7 +264,7 @@ Model buildModel(const SheetJob &job)
                     break;
                 row += g.group == f.group;
             }
-            const DialogTexts *d = dialogOf(job.texts, dialog.toStdString());
+            const DialogTexts *d = dialogOf(job.texts, dialog);
             const std::string *own = dialogText(d, "Text" + std::to_string(row + 1));
             bool noBoundValue = false;
             if (const std::optional<double> v = R(t); v && !t.empty())
@@ -414,154 +428,205 @@ constexpr int kWrap = 92;
 // The widest a column of the text grows; the program's own phrases stay well within it.
 constexpr qsizetype kMaxCell = 100;
 
-// Pads each column to its widest cell, but never beyond the column's maximum: a longer cell is cut
-// with "…". `right` marks the columns aligned to the right.
-QStringList columns(std::vector<QStringList> rows, const std::vector<bool> &right, const std::vector<qsizetype> &max,
-                    const QString &indent)
+// Writes a table as lines of `out`: `cells` row after row, `ncols` a row. Each column is padded to its
+// widest cell but never beyond kMaxCell: a longer cell is cut with "…". `right` marks the columns
+// aligned to the right. The cells are views: the table is written without copying them.
+void columns(QString &out, std::vector<QStringView> cells, std::size_t ncols, const std::vector<bool> &right,
+             QLatin1String indent)
 {
-    std::vector<qsizetype> width;
-    for (QStringList &row : rows)
-        for (qsizetype i = 0; i < row.size(); ++i) {
-            if (std::size_t(i) >= width.size())
-                width.push_back(0);
-            const qsizetype cap = std::size_t(i) < max.size() ? max[std::size_t(i)] : kMaxCell;
-            if (row[i].size() > cap)
-                row[i] = printable(row[i], cap);
-            width[std::size_t(i)] = std::max(width[std::size_t(i)], row[i].size());
+    std::vector<QString> cut; // the cut cells' texts, which the views then point to
+    cut.reserve(cells.size());
+    std::vector<qsizetype> width(ncols, 0);
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (cells[i].size() > kMaxCell) {
+            cut.push_back(printable(cells[i].toString(), kMaxCell));
+            cells[i] = cut.back();
         }
-    QStringList lines;
-    for (const QStringList &row : rows) {
-        QString line = indent;
-        for (qsizetype i = 0; i < row.size(); ++i) {
-            const qsizetype w = width[std::size_t(i)];
-            const bool r = std::size_t(i) < right.size() && right[std::size_t(i)];
-            line += r ? row[i].rightJustified(w) : row[i].leftJustified(w);
-            if (i + 1 < row.size())
-                line += QStringLiteral("  ");
-        }
-        while (line.endsWith(QLatin1Char(' ')))
-            line.chop(1);
-        lines << line;
+        width[i % ncols] = std::max(width[i % ncols], cells[i].size());
     }
-    return lines;
+    qsizetype lineLength = indent.size() + 2 * qsizetype(ncols - 1) + 1;
+    for (qsizetype w : width)
+        lineLength += w;
+    // Each line is written into room made for it at once: a sheet has a few dozen cells to a line.
+    for (std::size_t row = 0; row < cells.size(); row += ncols) {
+        const qsizetype start = out.size();
+        out.resize(start + lineLength);
+        QChar *d = out.data() + start;
+        QChar *const begin = d;
+        d = std::copy(indent.begin(), indent.end(), d);
+        for (std::size_t c = 0; c < ncols; ++c) {
+            const QStringView cell = cells[row + c];
+            const qsizetype pad = width[c] - cell.size();
+            const bool r = c < right.size() && right[c];
+            if (r)
+                d = std::fill_n(d, pad, QLatin1Char(' '));
+            d = std::copy(cell.begin(), cell.end(), d);
+            if (!r)
+                d = std::fill_n(d, pad, QLatin1Char(' '));
+            if (c + 1 < ncols)
+                d = std::fill_n(d, 2, QLatin1Char(' '));
+        }
+        while (d > begin && d[-1] == QLatin1Char(' '))
+            --d;
+        *d++ = QLatin1Char('\n');
+        out.truncate(start + (d - begin));
+    }
 }
 
-QStringList wrapped(const QString &text, const QString &indent)
+// Appends the text to `out` as lines of at most kWrap characters where its words allow.
+void wrapped(QString &out, const QString &text, const QString &indent)
 {
-    QStringList lines;
     for (const QString &paragraph : text.split(QLatin1Char('\n'))) {
-        QString line;
+        qsizetype line = 0;
+        out += indent;
         for (const QString &word : paragraph.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-            if (!line.isEmpty() && indent.size() + line.size() + 1 + word.size() > kWrap) {
-                lines << indent + line;
-                line.clear();
+            if (line > 0 && indent.size() + line + 1 + word.size() > kWrap) {
+                out += QLatin1Char('\n');
+                out += indent;
+                line = 0;
             }
-            line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + word;
+            if (line > 0) {
+                out += QLatin1Char(' ');
+                ++line;
+            }
+            out += word;
+            line += word.size();
         }
-        lines << indent + line;
+        out += QLatin1Char('\n');
     }
-    return lines;
 }
 
-QString orDash(const QString &s) { return s.isEmpty() ? QStringLiteral("—") : s; }
+QStringView orDash(const QString &s)
+{
+    static const QString dash = QStringLiteral("—");
+    return s.isEmpty() ? QStringView(dash) : QStringView(s);
+}
 
 } // namespace
 
 QString sheetText(const SheetJob &job)
 {
     const Model m = buildModel(job);
-    QStringList out;
-    out << m.title;
-    out << QStringLiteral("Feina:        %1").arg(m.job);
-    out << QStringLiteral("Data i hora:  %1").arg(m.when);
-    out << QStringLiteral("Planificador: ________________________________________");
-    out << QString();
-    out << QStringLiteral("RESULTAT: %1").arg(m.verdict);
+    QString out;
+    out.reserve(8192);
+    auto line = [&](const QString &s) {
+        out += s;
+        out += QLatin1Char('\n');
+    };
+    const QString indent2 = QStringLiteral("  ");
+    line(m.title);
+    line(QStringLiteral("Feina:        ") + m.job);
+    line(QStringLiteral("Data i hora:  ") + m.when);
+    line(QStringLiteral("Planificador: ________________________________________"));
+    out += QLatin1Char('\n');
+    line(QStringLiteral("RESULTAT: ") + m.verdict);
 
-    out << QString() << QStringLiteral("DADES");
+    out += QLatin1Char('\n');
+    line(QStringLiteral("DADES"));
     {
-        std::vector<QStringList> rows;
+        std::vector<QString> settings;
+        std::vector<QStringView> cells;
+        cells.reserve(32 * 5);
+        settings.reserve(32);
         for (const InputGroup &g : m.inputs)
-            for (const InputLine &l : g.lines)
-                rows.push_back({l.symbol, l.value, l.unit, QString::fromUtf8(settingName(l.setting)), l.label});
-        const QStringList lines = columns(std::move(rows), {false, true}, {}, QStringLiteral("    "));
-        qsizetype i = 0;
-        for (const InputGroup &g : m.inputs) {
-            out << QStringLiteral("  ") + g.title;
             for (const InputLine &l : g.lines) {
-                out << lines[i++];
+                settings.push_back(settingText(l.setting));
+                cells.insert(cells.end(), {l.symbol, l.value, l.unit, settings.back(), l.label});
+            }
+        QString lines;
+        columns(lines, std::move(cells), 5, {false, true}, QLatin1String("    "));
+        qsizetype from = 0;
+        for (const InputGroup &g : m.inputs) {
+            line(indent2 + g.title);
+            for (const InputLine &l : g.lines) {
+                const qsizetype end = lines.indexOf(QLatin1Char('\n'), from) + 1;
+                out += QStringView(lines).sliced(from, end - from);
+                from = end;
                 if (!l.origin.isEmpty())
-                    out << QStringLiteral("      de: ") + l.origin;
+                    line(QStringLiteral("      de: ") + l.origin);
             }
         }
     }
 
-    out << QString() << QStringLiteral("LÍMITS GLOBALS");
+    out += QLatin1Char('\n');
+    line(QStringLiteral("LÍMITS GLOBALS"));
     if (m.bounds.empty()) {
-        out << QStringLiteral("  (el càlcul no n'ha registrat cap)");
+        line(QStringLiteral("  (el càlcul no n'ha registrat cap)"));
     } else {
-        std::vector<QStringList> rows{{QStringLiteral("Límit"), QStringLiteral("Valor"), QStringLiteral("Unitat"),
-                                       QStringLiteral("Origen"), QStringLiteral("Fixa les files")}};
+        static const QString header[] = {QStringLiteral("Límit"), QStringLiteral("Valor"), QStringLiteral("Unitat"),
+                                         QStringLiteral("Origen"), QStringLiteral("Fixa les files")};
+        std::vector<QStringView> cells(std::begin(header), std::end(header));
         for (const BoundLine &b : m.bounds)
-            rows.push_back({b.name, b.value, b.unit, orDash(b.source), orDash(b.binds)});
-        out << columns(std::move(rows), {false, true}, {}, QStringLiteral("  "));
+            cells.insert(cells.end(), {b.name, b.value, b.unit, orDash(b.source), orDash(b.binds)});
+        columns(out, std::move(cells), 5, {false, true}, QLatin1String("  "));
     }
 
     if (!m.passes.empty()) {
-        out << QString() << QStringLiteral("PLA DE PASSADES");
-        std::vector<QStringList> rows{{qs(kColNumber), qs(kColPass), qs(kColCount), qs(kColDepth), qs(kColFeed),
-                                       qs(kColDepthWhy), qs(kColFeedWhy)}};
+        out += QLatin1Char('\n');
+        line(QStringLiteral("PLA DE PASSADES"));
+        static const QString header[] = {qs(kColNumber), qs(kColPass),     qs(kColCount),  qs(kColDepth),
+                                         qs(kColFeed),   qs(kColDepthWhy), qs(kColFeedWhy)};
+        static const QString totalLabel = QStringLiteral("Total");
+        std::vector<QStringView> cells(std::begin(header), std::end(header));
+        std::vector<QString> counts;
+        counts.reserve(m.passes.size() + 2);
         bool entry = false;
+        int count = 0;
         for (const PassLine &p : m.passes) {
-            rows.push_back({p.number, p.label, QString::number(p.count), p.depth, p.feed, orDash(p.depthWhy),
-                            orDash(p.feedWhy)});
+            counts.push_back(QString::number(p.count));
+            cells.insert(cells.end(), {p.number, p.label, counts.back(), p.depth, p.feed, orDash(p.depthWhy),
+                                       orDash(p.feedWhy)});
             entry = entry || p.isEntry;
+            count += p.isEntry ? 0 : p.count;
         }
         if (!m.total.isEmpty()) {
-            int count = 0;
-            for (const PassLine &p : m.passes)
-                count += p.isEntry ? 0 : p.count;
-            rows.push_back({QString(), QStringLiteral("Total"), QString::number(count), m.total, QString(),
-                            QStringLiteral("%1: %2 mm").arg(m.depthName, m.depthTarget)});
+            counts.push_back(QString::number(count));
+            counts.push_back(m.depthName + QStringLiteral(": ") + m.depthTarget + QStringLiteral(" mm"));
+            cells.insert(cells.end(), {QStringView(), totalLabel, counts[counts.size() - 2], m.total, QStringView(),
+                                       counts.back(), QStringView()});
         }
-        out << columns(std::move(rows), {true, false, true, true, true}, {}, QStringLiteral("  "));
+        columns(out, std::move(cells), 7, {true, false, true, true, true}, QLatin1String("  "));
         if (entry)
-            out << QStringLiteral("  La fila 0 dona l'amplada de l'eina, com la pantalla; el total no la compta.");
+            line(QStringLiteral("  La fila 0 dona l'amplada de l'eina, com la pantalla; el total no la compta."));
     }
 
     if (!m.diagnosticName.isEmpty()) {
-        out << QString() << QStringLiteral("DIAGNÒSTIC %1").arg(m.diagnosticName);
-        out << wrapped(m.diagnosticText, QStringLiteral("  "));
+        out += QLatin1Char('\n');
+        line(QStringLiteral("DIAGNÒSTIC ") + m.diagnosticName);
+        wrapped(out, m.diagnosticText, indent2);
         for (const QString &e : m.diagnosticExtra)
-            out << QStringLiteral("  ") + e;
+            line(indent2 + e);
     }
     if (!m.conflicts.isEmpty()) {
-        out << QString() << QStringLiteral("LÍMITS EN CONFLICTE");
+        out += QLatin1Char('\n');
+        line(QStringLiteral("LÍMITS EN CONFLICTE"));
         for (const QString &c : m.conflicts)
-            out << wrapped(QStringLiteral("- ") + c, QStringLiteral("  "));
+            wrapped(out, QStringLiteral("- ") + c, indent2);
     }
     if (!m.message.isEmpty()) {
-        out << QString() << QStringLiteral("MISSATGE");
-        out << wrapped(m.message, QStringLiteral("  "));
+        out += QLatin1Char('\n');
+        line(QStringLiteral("MISSATGE"));
+        wrapped(out, m.message, indent2);
         if (!m.messageField.isEmpty())
-            out << QStringLiteral("  Camp: %1").arg(m.messageField);
+            line(QStringLiteral("  Camp: ") + m.messageField);
     }
     if (!m.warnings.isEmpty()) {
-        out << QString() << QStringLiteral("AVISOS");
+        out += QLatin1Char('\n');
+        line(QStringLiteral("AVISOS"));
         for (const QString &w : m.warnings)
-            out << wrapped(QStringLiteral("- ") + w, QStringLiteral("  "));
+            wrapped(out, QStringLiteral("- ") + w, indent2);
     }
     for (const Model::Block &b : m.blocks) {
-        out << QString() << b.title;
+        out += QLatin1Char('\n');
+        line(b.title);
         for (const QString &l : b.lines)
-            out << wrapped(l, QStringLiteral("  "));
+            wrapped(out, l, indent2);
     }
     // Nothing from a job reaches a terminal as a control character, whichever block carried it.
-    QString text = out.join(QLatin1Char('\n'));
-    for (QChar &c : text)
-        if (c != QLatin1Char('\n') && (c.unicode() < 0x20 || (c.unicode() >= 0x7f && c.unicode() < 0xa0)))
+    for (QChar &c : out)
+        if (c.unicode() < 0x20 ? c != QLatin1Char('\n') : c.unicode() >= 0x7f && c.unicode() < 0xa0)
             c = QChar(0xFFFD);
-    return text + QLatin1Char('\n');
+    return out;
 }
 
 QString sheetTable(const SheetJob &job)

@@ -20,6 +20,7 @@ enum class Setting {
 };
 
 const char *settingName(Setting setting);
+QString settingText(Setting setting);
 
 struct InputLine {
     QString symbol; // "atmax", "BHN"
