@@ -363,6 +363,7 @@ Model buildModel(const SheetJob &job)
     }
     for (const std::string &w : r.warnings)
         m.warnings << qs(w);
+    m.blocks = job.blocks;
 
     for (const std::string &c : r.conflicts)
         m.conflicts << qs(c);
@@ -616,7 +617,7 @@ QString sheetText(const SheetJob &job)
         for (const QString &w : m.warnings)
             wrapped(out, QStringLiteral("- ") + w, indent2);
     }
-    for (const Model::Block &b : m.blocks) {
+    for (const SheetBlock &b : m.blocks) {
         out += QLatin1Char('\n');
         line(b.title);
         for (const QString &l : b.lines)

@@ -66,12 +66,7 @@ struct Model {
     QStringList conflicts;
     QString message, messageField;
     QStringList warnings; // «AVISOS»: what the planner should know about the inputs and the plan
-    // Further blocks after the warnings, each a title and its lines, in the order given.
-    struct Block {
-        QString title;
-        QStringList lines;
-    };
-    std::vector<Block> blocks;
+    std::vector<SheetBlock> blocks; // the job's further blocks, after the warnings
     // For the drawing, as the calculation read them: the groove's length and the tool width
     // (grooving), the depth to machine.
     std::optional<double> grooveLength, toolWidth, depth;

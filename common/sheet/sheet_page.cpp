@@ -458,7 +458,7 @@ double notes(Page &page, double y, const Model &m)
             y += page.text(3, y, kWidth - 3, QStringLiteral("– ") + w, Page::font(9)) + 1;
         y += 2;
     }
-    for (const Model::Block &b : m.blocks) {
+    for (const SheetBlock &b : m.blocks) {
         y = page.heading(y, b.title);
         for (const QString &l : b.lines)
             y += page.text(0, y, kWidth, l, Page::font(9)) + 1;

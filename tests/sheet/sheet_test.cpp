@@ -443,6 +443,18 @@ void SheetTest::boundsRowsAndWarningsComeFromTheRecord()
     QVERIFY2(avisos > 0, qPrintable(text));
     QVERIFY(text.indexOf(QStringLiteral("  - aumin no intervé en cap límit.\n"), avisos) > avisos);
     QVERIFY(text.indexOf(QStringLiteral("  - La passada 4 és més fina que aumin.\n"), avisos) > avisos);
+    if (!QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
+        QTemporaryDir dir;
+        const QString pdf = pdfPath(dir, QStringLiteral("avisos.pdf"));
+        QVERIFY(sheet::writeSheetsPdf(pdf, {job}, nullptr));
+        const QString page = pdfText(pdf);
+        QVERIFY2(page.contains(QStringLiteral("AVISOS")) && page.contains(QStringLiteral("aumin no intervé en cap límit.")),
+                 qPrintable(page));
+    }
+    // A further block follows the warnings.
+    job.blocks = {{QStringLiteral("QUÈ CALDRIA"), {QStringLiteral("una línia")}}};
+    QVERIFY(sheet::sheetText(job).endsWith(QStringLiteral("\nQUÈ CALDRIA\n  una línia\n")));
+    job.blocks.clear();
     // No warnings: no block.
     r.warnings.clear();
     QVERIFY(!sheet::sheetText(job).contains(QStringLiteral("AVISOS")));
