@@ -92,6 +92,7 @@ bool InputReader::readRequired(std::string_view field, const char *message, doub
     s.punt2 = 0;
     s.llarg = static_cast<std::int16_t>(text.size());
     out = e.value;
+    messages.fieldRead(field, out);
     if (e.rewritten)
         fields.setFieldText(field, *e.rewritten);
     return true;
@@ -103,6 +104,7 @@ bool InputReader::readWritten(std::string_view field, const char *message, doubl
     if (!value)
         return refuse(message, field);
     out = *value;
+    messages.fieldRead(field, out);
     return true;
 }
 
@@ -130,6 +132,7 @@ bool InputReader::readRestrictions()
         if (text.empty()) {
             s.*r.target = r.upper ? 1000000.0 : 0.000001;
             s.emptyRestrictions |= static_cast<std::uint16_t>(1u << i);
+            messages.fieldRead(r.field, s.*r.target);
             continue;
         }
         auto value = R(text);
@@ -140,6 +143,7 @@ bool InputReader::readRestrictions()
             return false;
         }
         s.*r.target = *value;
+        messages.fieldRead(r.field, *value);
     }
     return true;
 }

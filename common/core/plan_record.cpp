@@ -31,6 +31,14 @@ const BoundRecord *PlanRecord::bound(std::string_view name) const
     return nullptr;
 }
 
+std::optional<double> PlanRecord::input(std::string_view field) const
+{
+    for (const auto &[name, value] : inputs)
+        if (name == field)
+            return value;
+    return std::nullopt;
+}
+
 std::vector<PassRow> passRows(const PlanRecord &record, const Variant &variant)
 {
     std::vector<PassRow> rows;
@@ -146,11 +154,19 @@ void PlanCollector::showMessage(const std::string &text)
 
 void PlanCollector::messageField(std::string_view field) { m_pendingField = field; }
 
+void PlanCollector::fieldRead(std::string_view field, double value)
+{
+    if (m_inputs.empty())
+        m_inputs.reserve(32);
+    m_inputs.emplace_back(field, value);
+}
+
 PlanRecord PlanCollector::take()
 {
     PlanRecord r;
     r.bounds = std::move(m_bounds);
     r.conflicts = std::move(m_conflicts);
+    r.inputs = std::move(m_inputs);
     if (m_message) {
         r.outcome = Outcome::message;
         r.message = std::move(*m_message);

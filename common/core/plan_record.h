@@ -46,6 +46,9 @@ struct PlanRecord {
     std::string message;                 // the message box's text; for an error, what is wrong with the job
     std::string field;                   // the field the message is about, if any
     std::vector<std::string> warnings;   // Catalan sentences for the planner; empty when there are none
+    // The numbers the calculation read, by field ("x22"), in reading order: what it planned with.
+    std::vector<std::pair<std::string, double>> inputs;
+    std::optional<double> input(std::string_view field) const;
 
     const CaptionRecord *caption(std::string_view control) const;
     const BoundRecord *bound(std::string_view name) const;
@@ -79,6 +82,7 @@ public:
 
     void showMessage(const std::string &text) override;
     void messageField(std::string_view field) override;
+    void fieldRead(std::string_view field, double value) override;
 
     // The record of everything collected, its texts moved out: the collector is spent.
     PlanRecord take();
@@ -104,6 +108,7 @@ private:
     std::vector<std::string> m_conflicts;
     std::optional<std::string> m_message;
     std::string m_pendingField, m_field;
+    std::vector<std::pair<std::string, double>> m_inputs;
 };
 
 } // namespace torn

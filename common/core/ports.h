@@ -21,6 +21,9 @@ public:
     virtual void showMessage(const std::string &text) = 0;
     // The main-screen field the next message is about ("x14"), when there is one; windows ignore it.
     virtual void messageField(std::string_view /*field*/) {}
+    // The number the calculation took from a main-screen field ("x22"), as it will use it; an empty
+    // restriction field gives the reading's default. Windows ignore it; the plan sheet draws from it.
+    virtual void fieldRead(std::string_view /*field*/, double /*value*/) {}
 };
 
 enum class Screen { rescil1, rescil2, rescil41, rescil3, Formres1 };

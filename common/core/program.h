@@ -84,6 +84,9 @@ struct ProgramInfo {
 struct JobTexts {
     std::map<std::string, std::string, std::less<>> fields;
     std::string clamping; // "simple", "doble", or empty for the start-up choice
+    // The dialogs' own fields, by dialog and field name ("Inercia" -> "Text1"); the calculation reads
+    // none of them, the plan sheet shows where a dialog's result came from.
+    std::map<std::string, std::map<std::string, std::string, std::less<>>, std::less<>> dialogs;
 };
 
 // The main screen's fields as plain texts: a FieldsPort without widgets.

@@ -497,6 +497,11 @@ JobTexts toTexts(const Job &job)
         texts.fields.emplace_hint(texts.fields.end(), name.toStdString(), text.toStdString());
     if (job.clamping)
         texts.clamping = job.clamping->toStdString();
+    for (const auto &[dialog, fields] : job.dialogs) {
+        auto &to = texts.dialogs[dialog.toStdString()];
+        for (const auto &[name, text] : fields)
+            to.emplace(name.toStdString(), text.toStdString());
+    }
     return texts;
 }
 

@@ -4,9 +4,9 @@
 #include "notation.h"
 #include "sheet_model.h"
 
-#include <QRegularExpression>
 
 #include <algorithm>
+#include <unordered_map>
 #include <cmath>
 
 namespace torn::sheet {
@@ -16,7 +16,18 @@ namespace detail {
 namespace {
 
 QString qs(const std::string &s) { return QString::fromStdString(s); }
-QString qs(const char *s) { return s ? QString::fromUtf8(s) : QString(); }
+// The program's own constant texts, converted once: a sheet names every field, and the command line
+// writes thousands of sheets.
+QString qs(const char *s)
+{
+    if (!s)
+        return QString();
+    thread_local std::unordered_map<const char *, QString> converted;
+    auto it = converted.find(s);
+    if (it == converted.end())
+        it = converted.emplace(s, QString::fromUtf8(s)).first;
+    return it->second;
+}
 
 const char *groupTitle(FieldGroup group)
 {
@@ -33,22 +44,17 @@ const char *groupTitle(FieldGroup group)
 // Bounds in the order a planner reads them: depths, feeds, the finishing pass, the forces.
 const char *const kBoundOrder[] = {"aamax", "aamin", "famax", "famin", "asmax", "fsmax", "Facabat_max", "Fdesbast_max"};
 
-QString boundUnit(const std::string &name)
+QString boundUnit(std::string_view name)
 {
-    if (name.starts_with("F"))
-        return QStringLiteral("N");
-    if (name.starts_with("f"))
-        return QStringLiteral("mm/rev");
-    return QStringLiteral("mm");
-}
-
-// A bound's value as the screens write numbers (five decimals, decimal comma); the smallest values
-// keep their significant digits rather than showing as zero.
-QString boundValue(double v)
-{
-    if (v != 0 && std::fabs(v) < 1e-4)
-        return qs(W(v));
-    return qs(format(v, Pattern::Fixed5));
+    static const std::pair<const char *, const char *> units[] = {
+        {"aamax", "mm"},     {"aamin", "mm"},  {"asmax", "mm"},        {"adesb", "mm"},
+        {"famax", "mm/rev"}, {"famin", "mm/rev"}, {"fsmax", "mm/rev"}, {"Facabat_max", "N"},
+        {"Fdesbast_max", "N"},
+    };
+    for (const auto &[bound, unit] : units)
+        if (name == bound)
+            return QString::fromLatin1(unit);
+    return QString();
 }
 
 std::optional<double> captionNumber(const std::string &caption)
@@ -65,12 +71,88 @@ std::optional<double> captionNumber(const std::string &caption)
     return std::nullopt;
 }
 
-// Whether a reason names a bound as a word ("aamax (eina)" names aamax, not aamin).
-bool names(const QString &why, const QString &bound)
+// Longest texts a job can put in a cell of the sheet; the rest is cut with "…".
+constexpr qsizetype kMaxValue = 24, kMaxName = 120;
+
+// The restriction dialog that writes a group's fields, by its objectName; null for the part's band.
+const char *restrictionDialog(FieldGroup group)
 {
-    const QRegularExpression word(QStringLiteral("(^|[^\\w])") + QRegularExpression::escape(bound) +
-                                  QStringLiteral("($|[^\\w])"));
-    return word.match(why).hasMatch();
+    switch (group) {
+    case FieldGroup::Tecnologiques: return "Tecnologiques";
+    case FieldGroup::Maquina: return "Maquina";
+    case FieldGroup::Eina: return "Eina";
+    case FieldGroup::Altres: return "Altres";
+    case FieldGroup::Part: break;
+    }
+    return nullptr;
+}
+
+using DialogTexts = std::map<std::string, std::string, std::less<>>;
+
+const DialogTexts *dialogOf(const JobTexts &texts, std::string_view name)
+{
+    auto it = texts.dialogs.find(name);
+    return it == texts.dialogs.end() ? nullptr : &it->second;
+}
+
+const std::string *dialogText(const DialogTexts *dialog, std::string_view field)
+{
+    if (!dialog)
+        return nullptr;
+    auto it = dialog->find(field);
+    return it == dialog->end() ? nullptr : &it->second;
+}
+
+// A dialog's own text as a number in the program's notation, or the text itself when it is none.
+QString dialogNumber(const std::string &text)
+{
+    const Entry e = entryRule(text, EntryMode::Required);
+    return e.kind == Entry::Accepted ? qs(W(e.value)) : printable(qs(text), kMaxValue);
+}
+
+// The inertia dialog's sections, as its options name them, and the fields each one reads.
+struct Section {
+    const char *option, *name;
+    std::initializer_list<std::pair<const char *, const char *>> fields; // dialog field, its name
+};
+const Section kSections[] = {
+    {"Option1", "cilindre massís", {{"Text1", "diàmetre"}}},
+    {"Option2", "cilindre tubular", {{"Text2", "diàmetre exterior"}, {"Text3", "diàmetre interior"}}},
+    {"Option3", "rectangle massís", {{"Text4", "base"}, {"Text5", "alçada"}}},
+    {"Option4", "rectangle tubular", {{"Text6", "base exterior"}, {"Text7", "alçada exterior"}, {"Text8", "espessor"}}},
+};
+
+// Where the inertia came from: the section chosen in its dialog and the dimensions typed there.
+QString inertiaOrigin(const JobTexts &texts)
+{
+    const DialogTexts *d = dialogOf(texts, "Inercia");
+    const std::string *option = dialogText(d, "option");
+    if (!option)
+        return QString();
+    for (const Section &sec : kSections) {
+        if (*option != sec.option)
+            continue;
+        QStringList parts;
+        for (const auto &[field, name] : sec.fields) {
+            const std::string *t = dialogText(d, field);
+            if (!t || t->empty())
+                return QString();
+            parts << QStringLiteral("%1 %2 mm").arg(qs(name), dialogNumber(*t));
+        }
+        return QStringLiteral("secció %1, %2").arg(qs(sec.name), parts.join(QStringLiteral(", ")));
+    }
+    return QString();
+}
+
+// Where planor's thickness came from: the raw and finished lengths of its two dialogs.
+QString thicknessOrigin(const JobTexts &texts)
+{
+    const std::string *raw = dialogText(dialogOf(texts, "Gruix1"), "Text1");
+    const std::string *finished = dialogText(dialogOf(texts, "Gruix2"), "Text1");
+    if (!raw || !finished || raw->empty() || finished->empty())
+        return QString();
+    return QStringLiteral("longitud en brut %1 mm − longitud acabada %2 mm")
+        .arg(dialogNumber(*raw), dialogNumber(*finished));
 }
 
 QString passesPhrase(int n)
@@ -79,6 +161,59 @@ QString passesPhrase(int n)
 }
 
 } // namespace
+
+QString settingText(Setting setting) { return qs(settingName(setting)); }
+
+const char *settingName(Setting setting)
+{
+    switch (setting) {
+    case Setting::typed: return "introduït";
+    case Setting::startup: return "inicial";
+    case Setting::noBound: return "sense límit";
+    case Setting::derived: return "calculat";
+    }
+    return "";
+}
+
+QString printable(const QString &text, qsizetype max)
+{
+    QString out;
+    out.reserve(std::min(text.size(), max) + 1);
+    qsizetype shown = 0; // characters as a reader counts them: an escape is one
+    for (qsizetype i = 0; i < text.size(); ++i, ++shown) {
+        const bool pair = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+        if (shown + 1 >= max && text.size() - i > (pair ? 2 : 1)) {
+            out += QChar(0x2026);
+            return out;
+        }
+        const char16_t c = text[i].unicode();
+        if (c < 0x20 || (c >= 0x7f && c < 0xa0)) {
+            out += QLatin1String("\\x");
+            out += QString::number(unsigned(c), 16).toUpper().rightJustified(2, QLatin1Char('0'));
+        } else {
+            out += text[i];
+            if (pair)
+                out += text[++i];
+        }
+    }
+    return out;
+}
+
+QString fixed(double value, int decimals)
+{
+    int d = decimals;
+    // Enough decimals for the value's own digits, up to the fifteen a double carries.
+    if (value != 0 && std::isfinite(value))
+        while (d < 15 && std::fabs(value) < std::pow(10.0, -d) * 0.5)
+            ++d;
+    QString s = QString::number(value, 'f', d);
+    if (d > decimals) {
+        while (s.endsWith(QLatin1Char('0')))
+            s.chop(1);
+    }
+    s.replace(QLatin1Char('.'), QLatin1Char(','));
+    return s;
+}
 
 Model buildModel(const SheetJob &job)
 {
@@ -89,51 +224,94 @@ Model buildModel(const SheetJob &job)
     const QString name = program ? qs(program->name).toUpper() : QString();
     m.title = QStringLiteral("FULL DE PLA · %1 %2 · %3")
                   .arg(name, job.version, m.facing ? QStringLiteral("refrentat") : QStringLiteral("ranurat"));
-    m.job = job.jobName.isEmpty() ? QStringLiteral("(sense fitxer)") : job.jobName;
+    m.job = job.jobName.isEmpty() ? QStringLiteral("(sense fitxer)") : printable(job.jobName, kMaxName);
     m.when = job.when.toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+    const PlanRecord &r = job.record;
 
     // Inputs, grouped as on the main screen.
     auto text = [&](const FieldInfo &f) {
         auto it = job.texts.fields.find(f.name);
-        return it == job.texts.fields.end() ? std::string(f.startup) : it->second;
+        return it == job.texts.fields.end() ? std::string_view(f.startup) : std::string_view(it->second);
+    };
+    // A number as the calculation read it; a field it did not reach is read by the entry rule.
+    auto numberOf = [&](const FieldInfo &f) -> std::optional<double> {
+        if (auto v = r.input(f.name))
+            return v;
+        const Entry e = entryRule(text(f), EntryMode::Required);
+        return e.kind == Entry::Accepted ? std::optional(e.value) : std::nullopt;
+    };
+    const FieldInfo *depthField = nullptr, *inertiaField = nullptr;
+    if (program) {
+        depthField = program->field(m.facing ? "x20" : "x21");
+        for (const FieldInfo &f : program->fields)
+            if (std::string_view(f.symbol) == "I")
+                inertiaField = &f;
+    }
+    auto inputLine = [&](const FieldInfo &f) {
+        const std::string_view t = text(f);
+        InputLine l{qs(f.symbol), qs(f.label) == qs(f.symbol) ? QString() : qs(f.label), QStringLiteral("—"),
+                    qs(f.unit), t == f.startup ? Setting::startup : Setting::typed, QString()};
+        if (!t.empty()) {
+            const std::optional<double> v = numberOf(f);
+            l.value = v ? qs(W(*v)) : printable(QString::fromUtf8(t.data(), qsizetype(t.size())), kMaxValue);
+        }
+        if (const char *dialog = restrictionDialog(f.group)) {
+            // A restriction field is written only by its dialog: the dialog's own field says whether
+            // it was left empty. A job without the dialog's texts still shows the value written for one.
+            std::size_t row = 0;
+            for (const FieldInfo &g : program->fields) {
+                if (&g == &f)
+                    break;
+                row += g.group == f.group;
+            }
+            const DialogTexts *d = dialogOf(job.texts, dialog);
+            const std::string *own = dialogText(d, "Text" + std::to_string(row + 1));
+            bool noBoundValue = false;
+            if (const std::optional<double> v = R(t); v && !t.empty())
+                noBoundValue = *v == kNoUpperBound || *v == kNoLowerBound;
+            if (own ? own->empty() : variant.dialogsWriteNoBound && noBoundValue)
+                l.setting = Setting::noBound;
+            if (l.setting == Setting::noBound || t.empty())
+                l.value = QStringLiteral("—");
+        } else if (&f == inertiaField || (m.facing && &f == depthField)) {
+            l.origin = &f == inertiaField ? inertiaOrigin(job.texts) : thicknessOrigin(job.texts);
+            if (!l.origin.isEmpty())
+                l.setting = Setting::derived;
+        }
+        return l;
     };
     if (program) {
         for (FieldGroup g : {FieldGroup::Tecnologiques, FieldGroup::Maquina, FieldGroup::Eina, FieldGroup::Altres,
                              FieldGroup::Part}) {
             InputGroup group{qs(groupTitle(g)), {}};
-            for (const FieldInfo &f : program->fields) {
-                if (f.group != g)
-                    continue;
-                const std::string t = text(f);
-                const QString label = qs(f.label) == qs(f.symbol) ? QString() : qs(f.label);
-                group.lines.push_back({qs(f.symbol), label, t.empty() ? QStringLiteral("—") : qs(t), qs(f.unit),
-                                       t != f.startup});
-            }
+            for (const FieldInfo &f : program->fields)
+                if (f.group == g)
+                    group.lines.push_back(inputLine(f));
             if (g == FieldGroup::Part && program->hasClamping) {
                 const bool doble = job.texts.clamping == "doble";
                 group.lines.push_back({QStringLiteral("Embridament"), QString(),
                                        doble ? QStringLiteral("Doble") : QStringLiteral("Simple"), QString(),
-                                       !job.texts.clamping.empty() && job.texts.clamping != "simple"});
+                                       !job.texts.clamping.empty() && job.texts.clamping != "simple" ? Setting::typed
+                                                                                                      : Setting::startup,
+                                       QString()});
             }
             if (!group.lines.empty())
                 m.inputs.push_back(std::move(group));
         }
-        const FieldInfo *depthField = program->field(m.facing ? "x20" : "x21");
         if (depthField) {
             m.depthName = qs(depthField->label);
-            m.depthTarget = qs(text(*depthField));
-            m.depth = R(text(*depthField));
+            m.depth = numberOf(*depthField);
+            m.depthTarget = m.depth ? qs(W(*m.depth)) : printable(qs(std::string(text(*depthField))), kMaxValue);
         }
         if (!m.facing) {
             if (const FieldInfo *f = program->field("x22"))
-                m.grooveLength = R(text(*f));
+                m.grooveLength = numberOf(*f);
             if (const FieldInfo *f = program->field("x20"))
-                m.toolWidth = R(text(*f));
+                m.toolWidth = numberOf(*f);
         }
     }
 
     // The plan's rows, numbered as the sheet's table numbers them: the tool's entry is row 0.
-    const PlanRecord &r = job.record;
     int number = variant.hasToolEntryRow ? 0 : 1;
     for (const PassRow &row : passRows(r, variant)) {
         PassLine p;
@@ -168,7 +346,7 @@ Model buildModel(const SheetJob &job)
     if (summed)
         m.total = qs(format(sum, Pattern::Fixed5));
 
-    // Bounds, with the rows whose reasons name them.
+    // Bounds, with the rows each one sets.
     std::vector<const BoundRecord *> ordered;
     for (const char *n : kBoundOrder)
         if (const BoundRecord *b = r.bound(n))
@@ -177,17 +355,15 @@ Model buildModel(const SheetJob &job)
         if (std::find(ordered.begin(), ordered.end(), &b) == ordered.end())
             ordered.push_back(&b);
     for (const BoundRecord *b : ordered) {
-        const QString n = qs(b->name), source = qs(b->source), unit = boundUnit(b->name);
-        // A row is set by a bound when its reason names the bound, or is the bound's own source
-        // for a value of the bound's kind (a depth for a depth bound, a feed for a feed bound).
-        const bool depthBound = unit == QLatin1String("mm"), feedBound = unit == QLatin1String("mm/rev");
         QStringList rows;
-        for (const PassLine &p : m.passes)
-            if (names(p.depthWhy, n) || names(p.feedWhy, n) || (depthBound && !source.isEmpty() && p.depthWhy == source) ||
-                (feedBound && !source.isEmpty() && p.feedWhy == source))
-                rows << p.number;
-        m.bounds.push_back({n, boundValue(b->value), unit, source, rows.join(QStringLiteral(", "))});
+        for (int row : b->rows)
+            rows << QString::number(row);
+        m.bounds.push_back(
+            {qs(b->name), fixed(b->value, 5), boundUnit(b->name), qs(b->source), rows.join(QStringLiteral(", "))});
     }
+    for (const std::string &w : r.warnings)
+        m.warnings << qs(w);
+    m.blocks = job.blocks;
 
     for (const std::string &c : r.conflicts)
         m.conflicts << qs(c);
@@ -250,133 +426,208 @@ namespace {
 using namespace detail;
 
 constexpr int kWrap = 92;
+// The widest a column of the text grows; the program's own phrases stay well within it.
+constexpr qsizetype kMaxCell = 100;
 
-// Pads each column to its widest cell; `right` marks the columns aligned to the right.
-QStringList columns(const std::vector<QStringList> &rows, const std::vector<bool> &right, const QString &indent)
+// Writes a table as lines of `out`: `cells` row after row, `ncols` a row. Each column is padded to its
+// widest cell but never beyond kMaxCell: a longer cell is cut with "…". `right` marks the columns
+// aligned to the right. The cells are views: the table is written without copying them.
+void columns(QString &out, std::vector<QStringView> cells, std::size_t ncols, const std::vector<bool> &right,
+             QLatin1String indent)
 {
-    std::vector<qsizetype> width;
-    for (const QStringList &row : rows)
-        for (qsizetype i = 0; i < row.size(); ++i) {
-            if (std::size_t(i) >= width.size())
-                width.push_back(0);
-            width[std::size_t(i)] = std::max(width[std::size_t(i)], row[i].size());
+    std::vector<QString> cut; // the cut cells' texts, which the views then point to
+    cut.reserve(cells.size());
+    std::vector<qsizetype> width(ncols, 0);
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (cells[i].size() > kMaxCell) {
+            cut.push_back(printable(cells[i].toString(), kMaxCell));
+            cells[i] = cut.back();
         }
-    QStringList lines;
-    for (const QStringList &row : rows) {
-        QString line = indent;
-        for (qsizetype i = 0; i < row.size(); ++i) {
-            const qsizetype w = width[std::size_t(i)];
-            const bool r = std::size_t(i) < right.size() && right[std::size_t(i)];
-            line += r ? row[i].rightJustified(w) : row[i].leftJustified(w);
-            if (i + 1 < row.size())
-                line += QStringLiteral("  ");
-        }
-        while (line.endsWith(QLatin1Char(' ')))
-            line.chop(1);
-        lines << line;
+        width[i % ncols] = std::max(width[i % ncols], cells[i].size());
     }
-    return lines;
+    qsizetype lineLength = indent.size() + 2 * qsizetype(ncols - 1) + 1;
+    for (qsizetype w : width)
+        lineLength += w;
+    // Each line is written into room made for it at once: a sheet has a few dozen cells to a line.
+    for (std::size_t row = 0; row < cells.size(); row += ncols) {
+        const qsizetype start = out.size();
+        out.resize(start + lineLength);
+        QChar *d = out.data() + start;
+        QChar *const begin = d;
+        d = std::copy(indent.begin(), indent.end(), d);
+        for (std::size_t c = 0; c < ncols; ++c) {
+            const QStringView cell = cells[row + c];
+            const qsizetype pad = width[c] - cell.size();
+            const bool r = c < right.size() && right[c];
+            if (r)
+                d = std::fill_n(d, pad, QLatin1Char(' '));
+            d = std::copy(cell.begin(), cell.end(), d);
+            if (!r)
+                d = std::fill_n(d, pad, QLatin1Char(' '));
+            if (c + 1 < ncols)
+                d = std::fill_n(d, 2, QLatin1Char(' '));
+        }
+        while (d > begin && d[-1] == QLatin1Char(' '))
+            --d;
+        *d++ = QLatin1Char('\n');
+        out.truncate(start + (d - begin));
+    }
 }
 
-QStringList wrapped(const QString &text, const QString &indent)
+// Appends the text to `out` as lines of at most kWrap characters where its words allow.
+void wrapped(QString &out, const QString &text, const QString &indent)
 {
-    QStringList lines;
     for (const QString &paragraph : text.split(QLatin1Char('\n'))) {
-        QString line;
+        qsizetype line = 0;
+        out += indent;
         for (const QString &word : paragraph.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-            if (!line.isEmpty() && indent.size() + line.size() + 1 + word.size() > kWrap) {
-                lines << indent + line;
-                line.clear();
+            if (line > 0 && indent.size() + line + 1 + word.size() > kWrap) {
+                out += QLatin1Char('\n');
+                out += indent;
+                line = 0;
             }
-            line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + word;
+            if (line > 0) {
+                out += QLatin1Char(' ');
+                ++line;
+            }
+            out += word;
+            line += word.size();
         }
-        lines << indent + line;
+        out += QLatin1Char('\n');
     }
-    return lines;
 }
 
-QString orDash(const QString &s) { return s.isEmpty() ? QStringLiteral("—") : s; }
+QStringView orDash(const QString &s)
+{
+    static const QString dash = QStringLiteral("—");
+    return s.isEmpty() ? QStringView(dash) : QStringView(s);
+}
 
 } // namespace
 
 QString sheetText(const SheetJob &job)
 {
     const Model m = buildModel(job);
-    QStringList out;
-    out << m.title;
-    out << QStringLiteral("Feina:        %1").arg(m.job);
-    out << QStringLiteral("Data i hora:  %1").arg(m.when);
-    out << QStringLiteral("Planificador: ________________________________________");
-    out << QString();
-    out << QStringLiteral("RESULTAT: %1").arg(m.verdict);
+    QString out;
+    out.reserve(8192);
+    auto line = [&](const QString &s) {
+        out += s;
+        out += QLatin1Char('\n');
+    };
+    const QString indent2 = QStringLiteral("  ");
+    line(m.title);
+    line(QStringLiteral("Feina:        ") + m.job);
+    line(QStringLiteral("Data i hora:  ") + m.when);
+    line(QStringLiteral("Planificador: ________________________________________"));
+    out += QLatin1Char('\n');
+    line(QStringLiteral("RESULTAT: ") + m.verdict);
 
-    out << QString() << QStringLiteral("DADES");
+    out += QLatin1Char('\n');
+    line(QStringLiteral("DADES"));
     {
-        std::vector<QStringList> rows;
+        std::vector<QString> settings;
+        std::vector<QStringView> cells;
+        cells.reserve(32 * 5);
+        settings.reserve(32);
         for (const InputGroup &g : m.inputs)
-            for (const InputLine &l : g.lines)
-                rows.push_back({l.symbol, l.value, l.unit, l.typed ? QStringLiteral("introduït") : QStringLiteral("inicial"),
-                                l.label});
-        const QStringList lines = columns(rows, {false, true}, QStringLiteral("    "));
-        qsizetype i = 0;
+            for (const InputLine &l : g.lines) {
+                settings.push_back(settingText(l.setting));
+                cells.insert(cells.end(), {l.symbol, l.value, l.unit, settings.back(), l.label});
+            }
+        QString lines;
+        columns(lines, std::move(cells), 5, {false, true}, QLatin1String("    "));
+        qsizetype from = 0;
         for (const InputGroup &g : m.inputs) {
-            out << QStringLiteral("  ") + g.title;
-            for (std::size_t k = 0; k < g.lines.size(); ++k)
-                out << lines[i++];
+            line(indent2 + g.title);
+            for (const InputLine &l : g.lines) {
+                const qsizetype end = lines.indexOf(QLatin1Char('\n'), from) + 1;
+                out += QStringView(lines).sliced(from, end - from);
+                from = end;
+                if (!l.origin.isEmpty())
+                    line(QStringLiteral("      de: ") + l.origin);
+            }
         }
     }
 
-    out << QString() << QStringLiteral("LÍMITS GLOBALS");
+    out += QLatin1Char('\n');
+    line(QStringLiteral("LÍMITS GLOBALS"));
     if (m.bounds.empty()) {
-        out << QStringLiteral("  (el càlcul no n'ha registrat cap)");
+        line(QStringLiteral("  (el càlcul no n'ha registrat cap)"));
     } else {
-        std::vector<QStringList> rows{{QStringLiteral("Límit"), QStringLiteral("Valor"), QStringLiteral("Unitat"),
-                                       QStringLiteral("Origen"), QStringLiteral("Fixa les files")}};
+        static const QString header[] = {QStringLiteral("Límit"), QStringLiteral("Valor"), QStringLiteral("Unitat"),
+                                         QStringLiteral("Origen"), QStringLiteral("Fixa les files")};
+        std::vector<QStringView> cells(std::begin(header), std::end(header));
         for (const BoundLine &b : m.bounds)
-            rows.push_back({b.name, b.value, b.unit, orDash(b.source), orDash(b.binds)});
-        out << columns(rows, {false, true}, QStringLiteral("  "));
+            cells.insert(cells.end(), {b.name, b.value, b.unit, orDash(b.source), orDash(b.binds)});
+        columns(out, std::move(cells), 5, {false, true}, QLatin1String("  "));
     }
 
     if (!m.passes.empty()) {
-        out << QString() << QStringLiteral("PLA DE PASSADES");
-        std::vector<QStringList> rows{{qs(kColNumber), qs(kColPass), qs(kColCount), qs(kColDepth), qs(kColFeed),
-                                       qs(kColDepthWhy), qs(kColFeedWhy)}};
+        out += QLatin1Char('\n');
+        line(QStringLiteral("PLA DE PASSADES"));
+        static const QString header[] = {qs(kColNumber), qs(kColPass),     qs(kColCount),  qs(kColDepth),
+                                         qs(kColFeed),   qs(kColDepthWhy), qs(kColFeedWhy)};
+        static const QString totalLabel = QStringLiteral("Total");
+        std::vector<QStringView> cells(std::begin(header), std::end(header));
+        std::vector<QString> counts;
+        counts.reserve(m.passes.size() + 2);
         bool entry = false;
+        int count = 0;
         for (const PassLine &p : m.passes) {
-            rows.push_back({p.number, p.label, QString::number(p.count), p.depth, p.feed, orDash(p.depthWhy),
-                            orDash(p.feedWhy)});
+            counts.push_back(QString::number(p.count));
+            cells.insert(cells.end(), {p.number, p.label, counts.back(), p.depth, p.feed, orDash(p.depthWhy),
+                                       orDash(p.feedWhy)});
             entry = entry || p.isEntry;
+            count += p.isEntry ? 0 : p.count;
         }
         if (!m.total.isEmpty()) {
-            int count = 0;
-            for (const PassLine &p : m.passes)
-                count += p.isEntry ? 0 : p.count;
-            rows.push_back({QString(), QStringLiteral("Total"), QString::number(count), m.total, QString(),
-                            QStringLiteral("%1: %2 mm").arg(m.depthName, m.depthTarget)});
+            counts.push_back(QString::number(count));
+            counts.push_back(m.depthName + QStringLiteral(": ") + m.depthTarget + QStringLiteral(" mm"));
+            cells.insert(cells.end(), {QStringView(), totalLabel, counts[counts.size() - 2], m.total, QStringView(),
+                                       counts.back(), QStringView()});
         }
-        out << columns(rows, {true, false, true, true, true}, QStringLiteral("  "));
+        columns(out, std::move(cells), 7, {true, false, true, true, true}, QLatin1String("  "));
         if (entry)
-            out << QStringLiteral("  La fila 0 dona l'amplada de l'eina, com la pantalla; el total no la compta.");
+            line(QStringLiteral("  La fila 0 dona l'amplada de l'eina, com la pantalla; el total no la compta."));
     }
 
     if (!m.diagnosticName.isEmpty()) {
-        out << QString() << QStringLiteral("DIAGNÒSTIC %1").arg(m.diagnosticName);
-        out << wrapped(m.diagnosticText, QStringLiteral("  "));
+        out += QLatin1Char('\n');
+        line(QStringLiteral("DIAGNÒSTIC ") + m.diagnosticName);
+        wrapped(out, m.diagnosticText, indent2);
         for (const QString &e : m.diagnosticExtra)
-            out << QStringLiteral("  ") + e;
+            line(indent2 + e);
     }
     if (!m.conflicts.isEmpty()) {
-        out << QString() << QStringLiteral("LÍMITS EN CONFLICTE");
+        out += QLatin1Char('\n');
+        line(QStringLiteral("LÍMITS EN CONFLICTE"));
         for (const QString &c : m.conflicts)
-            out << wrapped(QStringLiteral("- ") + c, QStringLiteral("  "));
+            wrapped(out, QStringLiteral("- ") + c, indent2);
     }
     if (!m.message.isEmpty()) {
-        out << QString() << QStringLiteral("MISSATGE");
-        out << wrapped(m.message, QStringLiteral("  "));
+        out += QLatin1Char('\n');
+        line(QStringLiteral("MISSATGE"));
+        wrapped(out, m.message, indent2);
         if (!m.messageField.isEmpty())
-            out << QStringLiteral("  Camp: %1").arg(m.messageField);
+            line(QStringLiteral("  Camp: ") + m.messageField);
     }
-    return out.join(QLatin1Char('\n')) + QLatin1Char('\n');
+    if (!m.warnings.isEmpty()) {
+        out += QLatin1Char('\n');
+        line(QStringLiteral("AVISOS"));
+        for (const QString &w : m.warnings)
+            wrapped(out, QStringLiteral("- ") + w, indent2);
+    }
+    for (const SheetBlock &b : m.blocks) {
+        out += QLatin1Char('\n');
+        line(b.title);
+        for (const QString &l : b.lines)
+            wrapped(out, l, indent2);
+    }
+    // Nothing from a job reaches a terminal as a control character, whichever block carried it.
+    for (QChar &c : out)
+        if (c.unicode() < 0x20 ? c != QLatin1Char('\n') : c.unicode() >= 0x7f && c.unicode() < 0xa0)
+            c = QChar(0xFFFD);
+    return out;
 }
 
 QString sheetTable(const SheetJob &job)

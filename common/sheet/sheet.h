@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -16,6 +17,12 @@ class QPagedPaintDevice;
 
 namespace torn::sheet {
 
+// A further block of the sheet, after its warnings: a title and its lines.
+struct SheetBlock {
+    QString title;
+    QStringList lines;
+};
+
 struct SheetJob {
     const ProgramInfo *program = nullptr;
     QString jobName;   // the job's file name, "-:N" for a line of standard input, empty when none
@@ -23,6 +30,7 @@ struct SheetJob {
     PlanRecord record; // what the calculation showed
     QDateTime when;    // date and time of the sheet
     QString version;   // the program's version
+    std::vector<SheetBlock> blocks{}; // optional blocks after the warnings, in this order
 };
 
 QString sheetText(const SheetJob &job);  // plain text, the same on the clipboard and the command line

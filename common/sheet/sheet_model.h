@@ -11,12 +11,24 @@
 
 namespace torn::sheet::detail {
 
+// How an input came to hold its value.
+enum class Setting {
+    typed,   // «introduït»: a person typed it, on the main screen or in a dialog
+    startup, // «inicial»: the field's start-up text
+    noBound, // «sense límit»: a restriction dialog's field left empty
+    derived, // «calculat»: a dialog computed it from the values in `origin`
+};
+
+const char *settingName(Setting setting);
+QString settingText(Setting setting);
+
 struct InputLine {
     QString symbol; // "atmax", "BHN"
     QString label;  // the cell's name, or empty when it is only its symbol
-    QString value;  // the text the calculation read; "—" for an empty field
+    QString value;  // the number the calculation read, in the program's notation; "—" for none
     QString unit;
-    bool typed;     // false: the start-up text of the field
+    Setting setting = Setting::typed;
+    QString origin; // for a derived value, what the dialog computed it from; else empty
 };
 
 struct InputGroup {
@@ -53,12 +65,22 @@ struct Model {
     QStringList diagnosticExtra; // further captions of the error screen ("asmax = 0,40 mm")
     QStringList conflicts;
     QString message, messageField;
-    // For the drawing: the groove's length and the tool width (grooving), the depth to machine.
+    QStringList warnings; // «AVISOS»: what the planner should know about the inputs and the plan
+    std::vector<SheetBlock> blocks; // the job's further blocks, after the warnings
+    // For the drawing, as the calculation read them: the groove's length and the tool width
+    // (grooving), the depth to machine.
     std::optional<double> grooveLength, toolWidth, depth;
     bool facing = false;
 };
 
 Model buildModel(const SheetJob &job);
+
+// A text from a job made safe to print: control characters shown as "\xHH", and a text longer than
+// `max` characters cut to `max` with "…" at the end.
+QString printable(const QString &text, qsizetype max);
+// A number in the program's notation with `decimals` decimals ("0,01600"); a value too small for
+// them keeps its significant digits ("0,000001") instead of showing as zero.
+QString fixed(double value, int decimals);
 
 // Column headers of the plan table, shared by the text, the table and the page.
 inline const char *const kColNumber = "Núm.";

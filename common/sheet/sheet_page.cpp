@@ -7,7 +7,6 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QRegularExpression>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -144,19 +143,22 @@ double header(Page &page, const Model &m)
 // The four restriction groups side by side, as the main screen's grid; the part's parameters in two columns.
 double inputs(Page &page, double y, const Model &m)
 {
-    y = page.heading(y, QStringLiteral("DADES  (en cursiva, els valors inicials de la pantalla; la resta, introduïts)"));
+    y = page.heading(y, QStringLiteral("DADES  (en cursiva, els valors inicials de la pantalla i els límits no fixats; "
+                                       "la resta, introduïts o calculats)"));
     const QFont title = Page::font(8, true);
     // A restriction is named by its symbol alone, as in the main screen's grid: its long name
     // would not fit a quarter of the page.
     auto cell = [&](double x, double yy, double w, const InputLine &l, bool symbolOnly) {
-        QFont value = Page::font(8, l.typed);
-        value.setItalic(!l.typed);
+        const bool plain = l.setting == Setting::typed || l.setting == Setting::derived;
+        QFont value = Page::font(8, plain);
+        value.setItalic(!plain);
         QFont sym = Page::font(8);
-        sym.setItalic(!l.typed);
+        sym.setItalic(!plain);
         const bool bare = symbolOnly || l.label.isEmpty();
         const double symW = symbolOnly || (bare && l.symbol.size() <= 6) ? 12 : std::min(w * 0.52, 48.0);
         page.text(x, yy, symW, bare ? l.symbol : l.label + QStringLiteral(" (") + l.symbol + QStringLiteral(")"), sym);
-        page.text(x + symW, yy, 18, l.value, value, Qt::AlignRight);
+        page.text(x + symW, yy, 18, l.setting == Setting::noBound ? QString::fromUtf8(settingName(l.setting)) : l.value,
+                  value, Qt::AlignRight);
         page.text(x + symW + 19, yy, 12, l.unit, Page::font(8));
     };
     std::vector<const InputGroup *> restrictions;
@@ -185,7 +187,16 @@ double inputs(Page &page, double y, const Model &m)
         const double x = i < half ? 0 : kWidth / 2;
         cell(x, y + double(i % half) * kLine, kWidth / 2 - 4, part->lines[i], false);
     }
-    return y + double(half) * kLine + 1;
+    y += double(half) * kLine;
+    // Values a dialog computed, with what it computed them from.
+    for (const InputGroup &g : m.inputs)
+        for (const InputLine &l : g.lines)
+            if (!l.origin.isEmpty())
+                y += page.text(0, y, kWidth,
+                               QStringLiteral("%1 (%2), del diàleg: %3").arg(l.label, l.symbol, l.origin),
+                               Page::font(8)) +
+                     0.3;
+    return y + 1;
 }
 
 double bounds(Page &page, double y, const Model &m)
@@ -272,12 +283,7 @@ QString scaleText(double s)
     return s >= 1 ? QStringLiteral("%1:1").arg(s) : QStringLiteral("1:%1").arg(std::round(1 / s));
 }
 
-QString mmText(double v)
-{
-    QString s = QString::number(v, 'f', 5);
-    s.replace(QLatin1Char('.'), QLatin1Char(','));
-    return s;
-}
+QString mmText(double v) { return fixed(v, 5); }
 
 // One band per pass, outermost first: its row number and its depth in millimetres.
 struct Band {
@@ -311,7 +317,7 @@ void scaleBar(Page &page, double x, double y, double s)
     page.box(x + len / 2, y, len / 2, 1.5, 0.2, Qt::white);
     const QFont f = Page::font(7);
     page.text(x - 5, y + 2, 10, QStringLiteral("0"), f, Qt::AlignHCenter);
-    page.text(x + len - 15, y + 2, 30, mmText(real).remove(QRegularExpression(QStringLiteral(",?0+$"))) +
+    page.text(x + len - 15, y + 2, 30, QString::number(real).replace(QLatin1Char('.'), QLatin1Char(',')) +
                                            QStringLiteral(" mm"),
               f, Qt::AlignHCenter);
 }
@@ -444,6 +450,23 @@ double diagnostic(Page &page, double y, const Model &m)
     return y;
 }
 
+double notes(Page &page, double y, const Model &m)
+{
+    if (!m.warnings.isEmpty()) {
+        y = page.heading(y, QStringLiteral("AVISOS"));
+        for (const QString &w : m.warnings)
+            y += page.text(3, y, kWidth - 3, QStringLiteral("– ") + w, Page::font(9)) + 1;
+        y += 2;
+    }
+    for (const SheetBlock &b : m.blocks) {
+        y = page.heading(y, b.title);
+        for (const QString &l : b.lines)
+            y += page.text(0, y, kWidth, l, Page::font(9)) + 1;
+        y += 2;
+    }
+    return y;
+}
+
 } // namespace
 
 void paintSheet(QPainter &painter, QPagedPaintDevice &device, const SheetJob &job)
@@ -464,7 +487,8 @@ void paintSheet(QPainter &painter, QPagedPaintDevice &device, const SheetJob &jo
         y = plan(page, y + 1, m);
         y = drawing(page, y + 1, m);
     }
-    diagnostic(page, y + 1, m);
+    y = diagnostic(page, y + 1, m);
+    notes(page, y, m);
     page.line(0, kHeight - 4, kWidth, kHeight - 4, 0.15);
     page.text(0, kHeight - 3.5, kWidth, m.title + QStringLiteral(" · ") + m.job + QStringLiteral(" · ") + m.when,
               Page::font(7), Qt::AlignRight);

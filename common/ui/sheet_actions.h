@@ -31,6 +31,7 @@ public:
     void recordConflict(const std::string &phrase) override;
     void showMessage(const std::string &text) override;
     void messageField(std::string_view field) override;
+    void fieldRead(std::string_view field, double value) override { m_collector.fieldRead(field, value); }
 
     PlanRecord takeRecord() { return m_collector.take(); }
 

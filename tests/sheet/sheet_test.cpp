@@ -1,4 +1,6 @@
 #include "sheet_fixture.h"
+#include "sheet_model.h"
+#include "notation.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -59,6 +61,12 @@ private slots:
     void tableIsTheScreensRowsTabSeparated();
     void pdfHoldsEveryInputAndCaption_data();
     void pdfHoldsEveryInputAndCaption();
+    void inputsSayHowTheyWereSet_data();
+    void inputsSayHowTheyWereSet();
+    void derivedInputsShowTheirDialog();
+    void drawingUsesWhatTheCalculationRead();
+    void boundsRowsAndWarningsComeFromTheRecord();
+    void textWritesNoControlCharacterAndCutsLongTexts();
 };
 
 void SheetTest::workedExampleText()
@@ -182,7 +190,13 @@ void SheetTest::pdfHoldsEveryInputAndCaption()
         const auto t = texts.fields.find(f.name);
         const std::string value = t == texts.fields.end() ? f.startup : t->second;
         holds(QString::fromUtf8(f.symbol));
-        if (!value.empty())
+        // A restriction dialog's no-bound value reads as such; every other number in the program's notation.
+        const std::optional<double> read = R(value);
+        if (read && !facing && f.group != FieldGroup::Part && (*read == kNoUpperBound || *read == kNoLowerBound))
+            holds(QStringLiteral("sense límit"));
+        else if (const Entry e = entryRule(value, EntryMode::Required); e.kind == Entry::Accepted)
+            holds(QString::fromStdString(W(e.value)));
+        else if (!value.empty())
             holds(QString::fromStdString(value));
     }
     if (program.hasClamping)
@@ -261,6 +275,222 @@ void SheetTest::printsThroughACupsPdfQueue()
     QVERIFY2(written > 0.01, qPrintable(QString::number(written)));
     QVERIFY2(printed > 0.8 * written && printed < 1.25 * written,
              qPrintable(QStringLiteral("ink printed %1, written %2").arg(printed).arg(written)));
+}
+
+namespace {
+
+const sheet::detail::InputLine *inputLine(const sheet::detail::Model &m, const QString &symbol)
+{
+    for (const auto &g : m.inputs)
+        for (const auto &l : g.lines)
+            if (l.symbol == symbol)
+                return &l;
+    return nullptr;
+}
+
+using Dialogs = std::map<std::string, std::map<std::string, std::string, std::less<>>, std::less<>>;
+
+} // namespace
+
+void SheetTest::inputsSayHowTheyWereSet_data()
+{
+    QTest::addColumn<bool>("facing");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");  // the main screen's text; "-" leaves the field out of the job
+    QTest::addColumn<bool>("dialogEmpty"); // the restriction dialog's own field: left empty, or typed
+    QTest::addColumn<bool>("withDialog");  // whether the job keeps the dialog's texts at all
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<QString>("value");
+    // sulcam's dialogs write 100000 / 1E-10 for an empty field: that is no bound, not a typed value.
+    QTest::newRow("no-bound upper, dialog kept") << false << "x1" << "100000" << true << true << "sense límit" << "—";
+    QTest::newRow("no-bound lower, dialog kept") << false << "x4" << "1E-10" << true << true << "sense límit" << "—";
+    QTest::newRow("no-bound, older job without the dialog") << false << "x3" << "100000" << false << false
+                                                            << "sense límit" << "—";
+    // The same number typed in the dialog is a bound the person chose.
+    QTest::newRow("100000 typed in the dialog") << false << "x1" << "100000" << false << true << "introduït"
+                                                << "100000";
+    // A restriction field holds what its dialog wrote, and is read with the full stop as a grouping mark:
+    // the sheet shows the 25 the calculation used, not the text.
+    QTest::newRow("restriction with a full stop") << false << "x2" << "0.25" << false << true << "introduït" << "25";
+    QTest::newRow("main-screen field with a full stop") << false << "x22" << "20.5" << false << false << "introduït"
+                                                        << "20,5";
+    // planor's dialogs leave an empty field empty; a 100000 there was typed.
+    QTest::newRow("planor: 100000 is typed") << true << "x1" << "100000" << false << false << "introduït"
+                                             << "100000";
+    QTest::newRow("planor: empty dialog field") << true << "x1" << "" << true << true << "sense límit" << "—";
+    QTest::newRow("restriction never set") << false << "x5" << "-" << false << false << "inicial" << "—";
+    // Start-up texts are written with a full stop; the sheet writes them as the program does.
+    QTest::newRow("start-up deflection") << false << "x15" << "-" << false << false << "inicial" << "0,016";
+    QTest::newRow("start-up roughness") << true << "x17" << "-" << false << false << "inicial" << "0,8";
+    QTest::newRow("typed part value") << false << "x19" << "30,5" << false << false << "introduït" << "30,5";
+}
+
+void SheetTest::inputsSayHowTheyWereSet()
+{
+    QFETCH(bool, facing);
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(bool, dialogEmpty);
+    QFETCH(bool, withDialog);
+    QFETCH(QString, setting);
+    QFETCH(QString, value);
+    const ProgramInfo &program = facing ? torn::testing::kFacingProgram : torn::testing::kGroovingProgram;
+    JobTexts texts = workedExample();
+    if (facing)
+        texts.fields = {{"x2", "0,2"}, {"x4", "0,01"}, {"x8", "5"}, {"x9", "0,3"}, {"x20", "12"}, {"x21", "1000"}};
+    const FieldInfo *f = program.field(field.toStdString());
+    QVERIFY(f);
+    if (text == QStringLiteral("-"))
+        texts.fields.erase(f->name);
+    else
+        texts.fields[f->name] = text.toStdString();
+    if (withDialog) {
+        // The dialog's row of this field: its place among the fields of its group.
+        int row = 1;
+        for (const FieldInfo &g : program.fields) {
+            if (&g == f)
+                break;
+            row += g.group == f->group;
+        }
+        const char *dialog = f->group == FieldGroup::Tecnologiques ? "Tecnologiques"
+                             : f->group == FieldGroup::Maquina     ? "Maquina"
+                             : f->group == FieldGroup::Eina        ? "Eina"
+                                                                   : "Altres";
+        texts.dialogs[dialog]["Text" + std::to_string(row)] = dialogEmpty ? "" : text.toStdString();
+    }
+    const sheet::detail::Model m = sheet::detail::buildModel(sheetJob(texts, QStringLiteral("f"), program));
+    const sheet::detail::InputLine *l = inputLine(m, QString::fromUtf8(f->symbol));
+    QVERIFY(l);
+    QCOMPARE(QString::fromUtf8(sheet::detail::settingName(l->setting)), setting);
+    QCOMPARE(l->value, value);
+}
+
+void SheetTest::derivedInputsShowTheirDialog()
+{
+    JobTexts texts = workedExample();
+    texts.dialogs["Inercia"] = {{"option", "Option2"}, {"Text2", "40"}, {"Text3", "30.5"}};
+    QString text = sheet::sheetText(sheetJob(texts));
+    QVERIFY2(text.contains(QStringLiteral("calculat")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("de: secció cilindre tubular, diàmetre exterior 40 mm, diàmetre interior 30,5 mm")),
+             qPrintable(text));
+
+    JobTexts planor{{{"x2", "0,2"}, {"x4", "0,01"}, {"x8", "5"}, {"x9", "0,3"}, {"x20", "2,5"}, {"x21", "1000"}}, {}, {}};
+    planor.dialogs["Gruix1"] = {{"Text1", "52,5"}};
+    planor.dialogs["Gruix2"] = {{"Text1", "50"}};
+    text = sheet::sheetText(sheetJob(planor, QStringLiteral("cara.planor"), torn::testing::kFacingProgram));
+    QVERIFY2(text.contains(QStringLiteral("de: longitud en brut 52,5 mm − longitud acabada 50 mm")), qPrintable(text));
+    // Without the dialogs' texts the values are simply the job's.
+    planor.dialogs.clear();
+    text = sheet::sheetText(sheetJob(planor, QStringLiteral("cara.planor"), torn::testing::kFacingProgram));
+    QVERIFY(!text.contains(QStringLiteral("de: ")));
+    QVERIFY(!text.contains(QStringLiteral("calculat")));
+}
+
+void SheetTest::drawingUsesWhatTheCalculationRead()
+{
+    // The calculation reads "20.5" as 20,5 mm; a rule that dropped the full stop would draw 205 mm.
+    struct Case {
+        std::map<std::string, std::string> fields;
+        double length, width;
+    };
+    const Case cases[] = {{{{"x22", "20.5"}}, 20.5, 3}, {{{"x20", "3.5"}, {"x22", "10.5"}}, 10.5, 3.5}};
+    for (const Case &c : cases) {
+        JobTexts texts = workedExample();
+        for (const auto &[k, v] : c.fields)
+            texts.fields[k] = v;
+        const sheet::SheetJob job = sheetJob(texts);
+        QCOMPARE(job.record.outcome, Outcome::plan);
+        QCOMPARE(job.record.input("x22"), std::optional(c.length));
+        const sheet::detail::Model m = sheet::detail::buildModel(job);
+        QCOMPARE(m.grooveLength, std::optional(c.length));
+        QCOMPARE(m.toolWidth, std::optional(c.width));
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            continue;
+        QTemporaryDir dir;
+        const QString pdf = pdfPath(dir, QStringLiteral("drawing-%1.pdf").arg(c.length));
+        QVERIFY(sheet::writeSheetsPdf(pdf, {job}, nullptr));
+        const QString text = pdfText(pdf);
+        QVERIFY2(text.contains(QStringLiteral("Longitud de la ranura %1 mm").arg(sheet::detail::fixed(c.length, 5))),
+                 qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("amplada %1 mm").arg(sheet::detail::fixed(c.width, 5))), qPrintable(text));
+    }
+}
+
+void SheetTest::boundsRowsAndWarningsComeFromTheRecord()
+{
+    // A record made by hand: the sheet takes the rows and the warnings as they are, whatever the phrases say.
+    sheet::SheetJob job = sheetJob(workedExample());
+    PlanRecord &r = job.record;
+    QVERIFY(r.bound("famax") && r.bound("famin"));
+    for (BoundRecord &b : r.bounds)
+        b.rows = b.name == "famax" ? std::vector<int>{1, 3} : b.name == "aamin" ? std::vector<int>{4} : std::vector<int>{};
+    r.warnings = {"aumin no intervé en cap límit.", "La passada 4 és més fina que aumin."};
+    const sheet::detail::Model m = sheet::detail::buildModel(job);
+    for (const auto &b : m.bounds) {
+        if (b.name == QStringLiteral("famax"))
+            QCOMPARE(b.binds, QStringLiteral("1, 3"));
+        else if (b.name == QStringLiteral("aamin"))
+            QCOMPARE(b.binds, QStringLiteral("4"));
+        else
+            QVERIFY2(b.binds.isEmpty(), qPrintable(b.name)); // its source phrase may name a row's reason: no matter
+        // Peers in one format: five decimals, more only where a value would otherwise read as zero.
+        QVERIFY2(!b.value.contains('E') && !b.value.contains('.'), qPrintable(b.value));
+        if (b.name == QStringLiteral("famin"))
+            QCOMPARE(b.value, QStringLiteral("0,000001"));
+    }
+    const QString text = sheet::sheetText(job);
+    const qsizetype avisos = text.indexOf(QStringLiteral("\nAVISOS\n"));
+    QVERIFY2(avisos > 0, qPrintable(text));
+    QVERIFY(text.indexOf(QStringLiteral("  - aumin no intervé en cap límit.\n"), avisos) > avisos);
+    QVERIFY(text.indexOf(QStringLiteral("  - La passada 4 és més fina que aumin.\n"), avisos) > avisos);
+    if (!QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
+        QTemporaryDir dir;
+        const QString pdf = pdfPath(dir, QStringLiteral("avisos.pdf"));
+        QVERIFY(sheet::writeSheetsPdf(pdf, {job}, nullptr));
+        const QString page = pdfText(pdf);
+        QVERIFY2(page.contains(QStringLiteral("AVISOS")) && page.contains(QStringLiteral("aumin no intervé en cap límit.")),
+                 qPrintable(page));
+    }
+    // A further block follows the warnings.
+    job.blocks = {{QStringLiteral("QUÈ CALDRIA"), {QStringLiteral("una línia")}}};
+    QVERIFY(sheet::sheetText(job).endsWith(QStringLiteral("\nQUÈ CALDRIA\n  una línia\n")));
+    job.blocks.clear();
+    // No warnings: no block.
+    r.warnings.clear();
+    QVERIFY(!sheet::sheetText(job).contains(QStringLiteral("AVISOS")));
+}
+
+void SheetTest::textWritesNoControlCharacterAndCutsLongTexts()
+{
+    // Escape sequences, a bell, a carriage return: in the job's name and in a field that is no number.
+    JobTexts texts = workedExample();
+    texts.fields["x14"] = "1\x1b[2J\a\r8";
+    sheet::SheetJob job = sheetJob(texts, QStringLiteral("feina\x1b]0;títol\x07.sulcam"));
+    QCOMPARE(job.record.outcome, Outcome::message);
+    QString text = sheet::sheetText(job);
+    for (QChar c : text)
+        QVERIFY2(c == '\n' || (c.unicode() >= 0x20 && (c.unicode() < 0x7f || c.unicode() >= 0xa0)),
+                 qPrintable(QStringLiteral("U+%1 in the text").arg(c.unicode(), 4, 16, QLatin1Char('0'))));
+    // Shown escaped, so that a person sees what the job holds.
+    QVERIFY2(text.contains(QStringLiteral("1\\x1B[2J\\x07\\x0D8")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("feina\\x1B]0;títol\\x07.sulcam")), qPrintable(text));
+
+    // A field of a million characters: cut with "…", the sheet stays the size of a sheet.
+    texts.fields["x14"] = std::string(1000000, '7') + "x";
+    job = sheetJob(texts, QStringLiteral("llarga.sulcam"));
+    text = sheet::sheetText(job);
+    QVERIFY2(text.size() < 8000, qPrintable(QString::number(text.size())));
+    QVERIFY(text.contains(QStringLiteral("777…")));
+    for (const QString &line : text.split('\n'))
+        QVERIFY2(line.size() <= 160, qPrintable(line.left(200)));
+    // A long job name is cut too; a text at the limit is kept whole.
+    QCOMPARE(sheet::detail::printable(QStringLiteral("abcd"), 4), QStringLiteral("abcd"));
+    QCOMPARE(sheet::detail::printable(QStringLiteral("abcde"), 4), QStringLiteral("abc…"));
+    QCOMPARE(sheet::detail::printable(QStringLiteral("a\tb"), 4), QStringLiteral("a\\x09b"));
+    QCOMPARE(sheet::detail::printable(QString::fromUtf8("ab\xF0\x9F\x98\x80"), 3), QString::fromUtf8("ab\xF0\x9F\x98\x80"));
+    job = sheetJob(workedExample(), QString(5000, 'n'));
+    text = sheet::sheetText(job);
+    QVERIFY(text.size() < 8000);
 }
 
 QTEST_MAIN(SheetTest)
