@@ -432,6 +432,7 @@ void Planner::limits()
         r.cause = Cause::finishingForce;
         r.numbers[0] = s.Facabat_max;
         r.numbers[1] = s.asmax;
+        r.numbers[2] = s.fletxa_acabat;
         r.fields = fieldBit(v.forceField);
         involve(r, Bound::Facabat_max);
         involve(r, Bound::asmax);
@@ -449,6 +450,7 @@ void Planner::limits()
         Reason r;
         r.cause = Cause::roughingForce;
         r.numbers[0] = s.Fdesbast_max;
+        r.numbers[1] = s.fletxa_desbast;
         r.fields = fieldBit(v.forceField);
         involve(r, Bound::Fdesbast_max);
         involve(r, Bound::famax);
@@ -722,6 +724,7 @@ void Planner::pas13()
         Reason r;
         r.cause = Cause::roughingForce;
         r.numbers[0] = s.Fdesbast_max;
+        r.numbers[1] = s.fletxa_desbast;
         r.fields = fieldBit(v.forceField);
         involve(r, Bound::Fdesbast_max);
         return r;
@@ -923,6 +926,7 @@ void Planner::pas11()
         fpenWhy = Reason{};
         fpenWhy.cause = Cause::roughingForce;
         fpenWhy.numbers[0] = s.Fdesbast_max;
+        fpenWhy.numbers[1] = s.fletxa_desbast;
         fpenWhy.fields = fieldBit(v.forceField);
         involve(fpenWhy, Bound::Fdesbast_max);
     }

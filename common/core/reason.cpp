@@ -239,8 +239,11 @@ std::string phrase(const Reason &r, const Reason *boundReasons)
         return kinds[d] + num(n[0]) + clamping[d];
     }
     case Cause::finishingForce:
-        return "força admissible d'acabat: Facabat_max " + num(n[0]) + " N a asmax " + num(n[1]) + " mm";
-    case Cause::roughingForce: return "força admissible de desbast: Fdesbast_max " + num(n[0]) + " N";
+        return "força admissible d'acabat: Facabat_max " + num(n[0]) + " N per la deflexió d'acabat " + num(n[2]) +
+               " mm, a asmax " + num(n[1]) + " mm";
+    case Cause::roughingForce:
+        return "força admissible de desbast: Fdesbast_max " + num(n[0]) + " N per la deflexió de desbast " +
+               num(n[1]) + " mm";
     case Cause::toolWidth: return "amplada de l'eina " + num(n[0]) + " mm";
     case Cause::singleEntry:
         return "amplada de l'eina " + num(n[1]) + " mm; una sola entrada: la ranura, de " + num(n[0]) +
@@ -281,17 +284,22 @@ std::string phrase(const Reason &r, const Reason *boundReasons)
         case detail::apenRoughing: origin = "1,33·" + sourced(Bound::adesb, n[3], boundReasons); break;
         default: origin = sourced(Bound::aamax, n[0], boundReasons); break;
         }
-        return "apen " + num(n[0]) + " mm (" + origin + ") + marge que l'acabat no fa servir " + num(n[1]) + " mm";
+        // The finishing allowance can exceed a margin under 0,08 mm: then it takes from apen.
+        return "apen " + num(n[0]) + " mm (" + origin + ")" +
+               (n[1] >= 0 ? " + marge que l'acabat no fa servir " + num(n[1])
+                          : " − sobreespessor d'acabat per sobre del marge " + num(-n[1])) +
+               " mm";
     }
     case Cause::penultimateRest:
         return depthName(r) + " " + num(n[0]) + " mm − passada d'acabat " + num(n[1]) + " mm (" +
                allowance(r, n[2], n[4]) + " + aamin " + num(n[3]) + " mm)";
     case Cause::antepenultimateRest:
-        return "resta: " + depthName(r) + " " + num(n[0]) + " mm − " + num(n[1]) + " × " + num(n[2]) +
-               " mm de primeres passades − apen " + num(n[3]) + " mm − asmax " + num(n[4]) + " mm";
+        return "resta: " + depthName(r) + " " + num(n[0]) + " mm" +
+               (n[1] > 0 ? " − " + num(n[1]) + " × " + num(n[2]) + " mm de primeres passades" : std::string()) +
+               " − apen " + num(n[3]) + " mm − asmax " + num(n[4]) + " mm";
     case Cause::evenShare:
-        return num(n[0]) + " mm en " + num(n[1]) + " parts iguals, per sota de 1,33·adesb = " + num(n[2]) + " mm; " +
-               sourced(Bound::adesb, n[3], boundReasons);
+        return num(n[0]) + (n[1] == 1 ? " mm en una sola passada" : " mm en " + num(n[1]) + " parts iguals") +
+               ", per sota de 1,33·adesb = " + num(n[2]) + " mm; " + sourced(Bound::adesb, n[3], boundReasons);
     case Cause::redistributed:
         return std::string(boundName(r.from)) + " " + num(n[0]) + " mm menys " + num(n[1]) +
                " mm perquè l'avantpenúltima passada arribi a aamin " + num(n[2]) + " mm";

@@ -41,8 +41,10 @@ enum class Cause : std::uint8_t {
     roughness,          // fsmax from the roughness: detail 0 → 0,1·Ra (Ra ≤ 3,2), 1 → 0,18·Ra^0,5; [0] Ra
     roughnessHardness,  // asmax = 32·Ra/BHN^0,8; [0] Ra, [1] BHN
     deflection,         // Facabat_max, Fdesbast_max; detail Deflection; [0] the deflection
-    finishingForce,     // fsmax lowered so that a pass asmax deep stays within Facabat_max; [0] Facabat_max, [1] asmax
-    roughingForce,      // adesb, or a feed lowered so that its pass stays within Fdesbast_max; [0] Fdesbast_max
+    finishingForce,     // fsmax lowered so that a pass asmax deep stays within Facabat_max; [0] Facabat_max,
+                        // [1] asmax, [2] the finishing deflection
+    roughingForce,      // adesb, or a feed lowered so that its pass stays within Fdesbast_max; [0] Fdesbast_max,
+                        // [1] the roughing deflection
     toolWidth,          // the tool's entry: the tool width; [0] amplada
     singleEntry,        // grooving's single entry, the groove as long as the tool is wide; [0] lranura, [1] amplada
     singlePass,         // one pass or entry: detail SinglePass; [0] the depth to machine, [1] asmax or 2·aamin
