@@ -207,8 +207,10 @@ PlanRecord PlanCollector::take()
             r.firstPassesCount = CaptionRecord{c.name, c.text, c.value, c.why, c.row, c.quantity, c.reason};
         if (c.screen != *m_shown || !c.visible)
             continue;
-        if (r.outcome == Outcome::diagnostic && c.name.size() == 3 && (c.name[0] == 'q' || c.name[0] == 'Q'))
-            r.diagnostic = c.name;
+        if (r.outcome == Outcome::diagnostic)
+            for (const char *d : {"q1a", "q1b", "q1c", "Q1d", "q1e", "q1f", "q1g"})
+                if (c.name == d)
+                    r.diagnostic = c.name;
         if (c.written)
             shown.push_back({c.order, {std::move(c.name), std::move(c.text), c.value, std::move(c.why), c.row,
                                        c.quantity, c.reason}});

@@ -25,6 +25,23 @@ const char *boundName(Bound bound)
     return "";
 }
 
+const char *boundUnit(Bound bound)
+{
+    switch (bound) {
+    case Bound::none: return "";
+    case Bound::aamax:
+    case Bound::aamin:
+    case Bound::asmax:
+    case Bound::adesb: return "mm";
+    case Bound::famax:
+    case Bound::famin:
+    case Bound::fsmax: return "mm/rev";
+    case Bound::Facabat_max:
+    case Bound::Fdesbast_max: return "N";
+    }
+    return "";
+}
+
 const char *planRowName(PlanRow row)
 {
     switch (row) {

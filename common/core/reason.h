@@ -16,6 +16,7 @@ enum class Bound : std::uint8_t { none, aamax, aamin, famax, famin, asmax, fsmax
 inline constexpr int kBoundCount = 10; // `none` included, so that a Bound indexes an array directly
 
 const char *boundName(Bound bound); // "aamax"; "" for none
+const char *boundUnit(Bound bound); // "mm" for a depth, "mm/rev" for a feed, "N" for a force; "" for none
 
 // A row of the plan, as the result screens list it: the tool's entry, the first (roughing) passes, the
 // antepenultimate, penultimate and finishing passes. Planor's single pass is a finishing pass.
