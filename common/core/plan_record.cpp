@@ -1,6 +1,7 @@
 #include "plan_record.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace torn {
 
@@ -138,7 +139,8 @@ void PlanCollector::writeReason(Screen screen, std::string_view control, const s
 void PlanCollector::recordBound(std::string_view name, double value, const std::string &source)
 {
     // The cause sent just before, when it is this bound's.
-    const bool caused = m_pendingBound != Bound::none && name == boundName(m_pendingBound);
+    // (The planner sends each bound's cause right before its value.)
+    const bool caused = m_pendingBound != Bound::none;
     const Bound bound = caused ? m_pendingBound : Bound::none;
     const Reason reason = caused ? m_pendingBoundReason : Reason{};
     m_pendingBound = Bound::none;
@@ -150,6 +152,8 @@ void PlanCollector::recordBound(std::string_view name, double value, const std::
             b.reason = reason;
             return;
         }
+    if (m_bounds.empty())
+        m_bounds.reserve(kBoundCount);
     m_bounds.push_back({std::string(name), value, source, {}, {}, bound, reason});
 }
 
@@ -189,8 +193,13 @@ PlanRecord PlanCollector::take()
     r.bounds = std::move(m_bounds);
     r.conflicts = std::move(m_conflicts);
     r.warnings = std::move(m_warnings);
-    for (BoundRecord &b : r.bounds)
-        forEachField(b.reason.fields, [&b](int n) { b.fields.push_back("x" + std::to_string(n)); });
+    for (BoundRecord &b : r.bounds) {
+        b.fields.reserve(std::popcount(b.reason.fields));
+        forEachField(b.reason.fields, [&b](int n) {
+            const char name[3] = {'x', char(n < 10 ? '0' + n : '0' + n / 10), char('0' + n % 10)};
+            b.fields.emplace_back(name, n < 10 ? 2 : 3);
+        });
+    }
     if (m_message) {
         r.outcome = Outcome::message;
         r.message = std::move(*m_message);

@@ -138,7 +138,11 @@ void Planner::writeTo(Screen screen, const char *control, PlanRow row, Quantity 
     screens.writeValue(screen, control, value);
     screens.writeCaption(screen, control, format(value, pattern));
     screens.writeCause(screen, control, row, quantity, reason);
-    screens.writeReason(screen, control, phrase(reason, cause));
+    // A value at a bound says what the bound says: its phrase is already written.
+    if (reason.at != Bound::none)
+        screens.writeReason(screen, control, why[int(reason.at)]);
+    else
+        screens.writeReason(screen, control, phrase(reason, cause));
 }
 
 void Planner::write(Screen screen, PlanRow row, Quantity quantity, double value, const Reason &reason, Pattern pattern)

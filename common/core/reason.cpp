@@ -213,6 +213,16 @@ std::string phraseNumber(double x)
 {
     if (!std::isfinite(x))
         return W(x);
+    // Between 0,0001 and a million six significant digits are written without an exponent both ways:
+    // the digits as they are, without the round trip through the fifteen-digit form.
+    if (const double a = std::fabs(x); a >= 1e-4 && a < 999999.5) {
+        char buf[32];
+        const auto end = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::general, 6).ptr;
+        for (char *c = buf; c != end; ++c)
+            if (*c == '.')
+                *c = ',';
+        return std::string(buf, end);
+    }
     char buf[64];
     auto end = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::general, 6).ptr;
     double rounded = x;
