@@ -57,6 +57,12 @@ void appendNumber(std::string &out, std::optional<double> value)
     out.append(buffer, end);
 }
 
+void appendInt(std::string &out, int n)
+{
+    char buffer[16];
+    out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, n).ptr);
+}
+
 } // namespace
 
 void appendJson(std::string &out, const std::string &jobName, const ProgramInfo &program, const PlanRecord &record)
@@ -93,7 +99,19 @@ void appendJson(std::string &out, const std::string &jobName, const ProgramInfo 
         appendNumber(out, b.value);
         out += ", \"source\": ";
         appendString(out, b.source);
-        out += '}';
+        out += ", \"fields\": [";
+        for (std::size_t i = 0; i < b.fields.size(); ++i) {
+            if (i)
+                out += ", ";
+            appendString(out, b.fields[i]);
+        }
+        out += "], \"rows\": [";
+        for (std::size_t i = 0; i < b.rows.size(); ++i) {
+            if (i)
+                out += ", ";
+            appendInt(out, b.rows[i]);
+        }
+        out += "]}";
         separator = ", ";
     }
     out += "}, \"passes\": [";
@@ -103,7 +121,7 @@ void appendJson(std::string &out, const std::string &jobName, const ProgramInfo 
         out += "{\"kind\": ";
         appendString(out, row.kind);
         out += ", \"count\": ";
-        out += std::to_string(row.count);
+        appendInt(out, row.count);
         out += ", \"depth\": ";
         appendNumber(out, row.depth ? row.depth->value : std::nullopt);
         out += ", \"feed\": ";
@@ -112,7 +130,16 @@ void appendJson(std::string &out, const std::string &jobName, const ProgramInfo 
         appendStringOrNull(out, row.depth ? row.depth->why : std::string());
         out += ", \"feed_why\": ";
         appendStringOrNull(out, row.feed ? row.feed->why : std::string());
+        out += ", \"count_why\": ";
+        appendStringOrNull(out, row.countCaption ? row.countCaption->why : std::string());
         out += '}';
+        separator = ", ";
+    }
+    out += "], \"warnings\": [";
+    separator = "";
+    for (const std::string &w : record.warnings) {
+        out += separator;
+        appendString(out, w);
         separator = ", ";
     }
     out += "]}";

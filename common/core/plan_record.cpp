@@ -1,6 +1,7 @@
 #include "plan_record.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace torn {
 
@@ -39,53 +40,66 @@ std::optional<double> PlanRecord::input(std::string_view field) const
     return std::nullopt;
 }
 
-std::vector<PassRow> passRows(const PlanRecord &record, const Variant &variant)
+const CaptionRecord *PlanRecord::caption(PlanRow row, Quantity quantity) const
+{
+    for (const CaptionRecord &c : captions)
+        if (c.row == row && c.quantity == quantity)
+            return &c;
+    return nullptr;
+}
+
+const BoundRecord *PlanRecord::bound(Bound b) const
+{
+    for (const BoundRecord &r : bounds)
+        if (r.bound == b)
+            return &r;
+    return nullptr;
+}
+
+const CaptionRecord *governingValue(const PlanRecord &record)
+{
+    if (record.outcome != Outcome::plan)
+        return nullptr;
+    for (PlanRow row : {PlanRow::first, PlanRow::antepenultimate, PlanRow::penultimate, PlanRow::finishing,
+                        PlanRow::entry})
+        if (const CaptionRecord *c = record.caption(row, Quantity::depth))
+            return c;
+    return nullptr;
+}
+
+std::vector<PassRow> passRows(const PlanRecord &record, const Variant &)
 {
     std::vector<PassRow> rows;
     if (record.outcome != Outcome::plan || !record.screen)
         return rows;
-    const std::string screen = screenName(*record.screen);
-    auto add = [&](const char *kind, const char *label, const std::string &row) {
-        const CaptionRecord *depth = record.caption(screen + "pas" + row);
-        const CaptionRecord *feed = record.caption(screen + "ava" + row);
-        if (depth || feed)
-            rows.push_back({kind, label, 1, depth, feed});
+    const Screen screen = *record.screen;
+    struct Kind {
+        PlanRow row;
+        const char *label;
     };
-    auto addFirst = [&](const std::string &row) {
-        const CaptionRecord *count = record.caption(screen + "num");
-        const CaptionRecord *name = record.caption("Label8");
-        add("primeres", name ? name->text.c_str() : "primeres passades", row);
-        if (!rows.empty() && rows.back().kind == "primeres" && count)
-            rows.back().count = std::stoi(count->text);
-    };
-    const char *const entry = "Entrada d'eina", *const ante = "Avantpenúltima passada",
-                      *const pen = "Penúltima passada", *const fin = "Passada d'acabat";
-    switch (*record.screen) {
-    case Screen::rescil1:
-        // The grooving screen shows the tool's single entry; the facing one the single pass.
-        if (const CaptionRecord *depth = record.caption("rescil1pas"))
-            rows.push_back({variant.hasToolEntryRow ? "entrada" : "acabat", variant.hasToolEntryRow ? entry : fin,
-                            1, depth, record.caption("rescil1ava")});
-        break;
-    case Screen::rescil2:
-        add("entrada", entry, "0");
-        add("penultima", pen, "1");
-        add("acabat", fin, "2");
-        break;
-    case Screen::rescil3:
-        add("entrada", entry, "0");
-        addFirst("1");
-        add("avantpenultima", ante, "2");
-        add("penultima", pen, "3");
-        add("acabat", fin, "4");
-        break;
-    case Screen::rescil41:
-        add("entrada", entry, "0");
-        addFirst("1");
-        add("penultima", pen, "2");
-        add("acabat", fin, "3");
-        break;
-    case Screen::Formres1: break;
+    static const Kind kinds[] = {{PlanRow::entry, "Entrada d'eina"},
+                                 {PlanRow::first, "primeres passades"},
+                                 {PlanRow::antepenultimate, "Avantpenúltima passada"},
+                                 {PlanRow::penultimate, "Penúltima passada"},
+                                 {PlanRow::finishing, "Passada d'acabat"}};
+    for (const Kind &k : kinds) {
+        const CaptionRecord *depth = record.caption(k.row, Quantity::depth);
+        const CaptionRecord *feed = record.caption(k.row, Quantity::feed);
+        if (!depth && !feed)
+            continue;
+        PassRow r{planRowName(k.row), k.label, 1, depth, feed};
+        r.row = k.row;
+        r.number = sheetRowNumber(screen, k.row);
+        if (k.row == PlanRow::first) {
+            // The screen's own caption ("Primera passada" or "primeres passades") and its count.
+            if (const CaptionRecord *name = record.caption("Label8"))
+                r.label = name->text;
+            if (record.firstPassesCount) {
+                r.countCaption = &*record.firstPassesCount;
+                r.count = std::stoi(record.firstPassesCount->text);
+            }
+        }
+        rows.push_back(std::move(r));
     }
     return rows;
 }
@@ -132,16 +146,43 @@ void PlanCollector::writeReason(Screen screen, std::string_view control, const s
 
 void PlanCollector::recordBound(std::string_view name, double value, const std::string &source)
 {
+    // The cause sent just before, when it is this bound's.
+    // (The planner sends each bound's cause right before its value.)
+    const bool caused = m_pendingBound != Bound::none;
+    const Bound bound = caused ? m_pendingBound : Bound::none;
+    const Reason reason = caused ? m_pendingBoundReason : Reason{};
+    m_pendingBound = Bound::none;
     for (BoundRecord &b : m_bounds)
         if (b.name == name) {
             b.value = value;
             b.source = source;
+            b.bound = bound;
+            b.reason = reason;
             return;
         }
-    m_bounds.push_back({std::string(name), value, source, {}, {}});
+    if (m_bounds.empty())
+        m_bounds.reserve(kBoundCount);
+    m_bounds.push_back({std::string(name), value, source, {}, {}, bound, reason});
 }
 
 void PlanCollector::recordConflict(const std::string &phrase) { m_conflicts.push_back(phrase); }
+
+void PlanCollector::writeCause(Screen screen, std::string_view control, PlanRow row, Quantity quantity,
+                               const Reason &reason)
+{
+    Control &c = at(screen, control);
+    c.row = row;
+    c.quantity = quantity;
+    c.reason = reason;
+}
+
+void PlanCollector::recordBoundCause(Bound bound, const Reason &reason)
+{
+    m_pendingBound = bound;
+    m_pendingBoundReason = reason;
+}
+
+void PlanCollector::recordWarning(const std::string &sentence) { m_warnings.push_back(sentence); }
 
 void PlanCollector::showMessage(const std::string &text)
 {
@@ -167,6 +208,14 @@ PlanRecord PlanCollector::take()
     r.bounds = std::move(m_bounds);
     r.conflicts = std::move(m_conflicts);
     r.inputs = std::move(m_inputs);
+    r.warnings = std::move(m_warnings);
+    for (BoundRecord &b : r.bounds) {
+        b.fields.reserve(std::popcount(b.reason.fields));
+        forEachField(b.reason.fields, [&b](int n) {
+            const char name[3] = {'x', char(n < 10 ? '0' + n : '0' + n / 10), char('0' + n % 10)};
+            b.fields.emplace_back(name, n < 10 ? 2 : 3);
+        });
+    }
     if (m_message) {
         r.outcome = Outcome::message;
         r.message = std::move(*m_message);
@@ -179,17 +228,34 @@ PlanRecord PlanCollector::take()
     r.outcome = *m_shown == Screen::Formres1 ? Outcome::diagnostic : Outcome::plan;
     std::vector<std::pair<int, CaptionRecord>> shown;
     for (Control &c : m_controls) {
+        if (c.screen == *m_shown && c.quantity == Quantity::count && c.written)
+            r.firstPassesCount = CaptionRecord{c.name, c.text, c.value, c.why, c.row, c.quantity, c.reason};
         if (c.screen != *m_shown || !c.visible)
             continue;
-        if (r.outcome == Outcome::diagnostic && c.name.size() == 3 && (c.name[0] == 'q' || c.name[0] == 'Q'))
-            r.diagnostic = c.name;
+        if (r.outcome == Outcome::diagnostic)
+            for (const char *d : {"q1a", "q1b", "q1c", "Q1d", "q1e", "q1f", "q1g"})
+                if (c.name == d)
+                    r.diagnostic = c.name;
         if (c.written)
-            shown.push_back({c.order, {std::move(c.name), std::move(c.text), c.value, std::move(c.why)}});
+            shown.push_back({c.order, {std::move(c.name), std::move(c.text), c.value, std::move(c.why), c.row,
+                                       c.quantity, c.reason}});
     }
     std::sort(shown.begin(), shown.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     r.captions.reserve(shown.size());
     for (auto &s : shown)
         r.captions.push_back(std::move(s.second));
+    // The rows each bound sets: those whose depth, feed or count it stands behind.
+    for (BoundRecord &b : r.bounds) {
+        if (b.bound == Bound::none)
+            continue;
+        for (const CaptionRecord &c : r.captions) {
+            const int number = sheetRowNumber(*m_shown, c.row);
+            if (number >= 0 && c.reason.involves(b.bound) &&
+                std::find(b.rows.begin(), b.rows.end(), number) == b.rows.end())
+                b.rows.push_back(number);
+        }
+        std::sort(b.rows.begin(), b.rows.end());
+    }
     return r;
 }
 

@@ -3,6 +3,7 @@
 // each value, the global bounds and their sources, or the message. Filled through the very ports the
 // windows implement, so the command line, the plan sheet and the tests read what the windows show.
 #include "ports.h"
+#include "reason.h"
 #include "variant.h"
 
 #include <map>
@@ -22,18 +23,24 @@ struct CaptionRecord {
     std::string control;         // "rescil3pas1", "rescil3num", "Label8", "textq1c"
     std::string text;            // the caption exactly as the screen shows it
     std::optional<double> value; // the exact value behind a number caption
-    std::string why;             // what set the value; empty for captions that are no value
+    std::string why;             // what set the value, as a phrase; empty for captions that are no value
+    // The value's meaning on the plan and its reason as data; none for captions that are no value.
+    PlanRow row = PlanRow::none;
+    Quantity quantity = Quantity::none;
+    Reason reason;
 };
 
 struct BoundRecord {
     std::string name; // "aamax"
     double value;
-    std::string source;
+    std::string source; // what set it, as a phrase
     // The input fields whose values set the bound ("x8"); in a tie every field that attains the value,
     // an empty one standing at its default included. Empty for a bound no field sets.
     std::vector<std::string> fields;
     // The plan's rows this bound sets, numbered as on the plan sheet (0 the tool's entry), ascending.
     std::vector<int> rows;
+    Bound bound = Bound::none;
+    Reason reason; // what set it, as data
 };
 
 struct PlanRecord {
@@ -49,10 +56,19 @@ struct PlanRecord {
     // The numbers the calculation read, by field ("x22"), in reading order: what it planned with.
     std::vector<std::pair<std::string, double>> inputs;
     std::optional<double> input(std::string_view field) const;
+    // The first passes' count as the calculation wrote it, with its reason, also when its label is
+    // hidden (a single first pass); empty on a screen without first passes.
+    std::optional<CaptionRecord> firstPassesCount;
 
     const CaptionRecord *caption(std::string_view control) const;
+    const CaptionRecord *caption(PlanRow row, Quantity quantity) const;
     const BoundRecord *bound(std::string_view name) const;
+    const BoundRecord *bound(Bound bound) const;
 };
+
+// The value that governs a plan: the depth of its first pass other than the tool's entry, or of the
+// single entry when there is no other. nullptr for any other outcome.
+const CaptionRecord *governingValue(const PlanRecord &record);
 
 // One row of the plan's table, in the order the result screen lists them.
 struct PassRow {
@@ -61,6 +77,9 @@ struct PassRow {
     int count = 1;     // passes of this kind
     const CaptionRecord *depth = nullptr; // into the record the rows were taken from
     const CaptionRecord *feed = nullptr;
+    const CaptionRecord *countCaption = nullptr; // the first passes' count, shown or hidden (firstPassesCount)
+    PlanRow row = PlanRow::none;
+    int number = 0; // as the plan sheet numbers it: 0 the tool's entry
 };
 
 // The rows of a plan; empty for any other outcome. The rows point into `record`.
@@ -79,6 +98,10 @@ public:
     void writeReason(Screen screen, std::string_view control, const std::string &why) override;
     void recordBound(std::string_view name, double value, const std::string &source) override;
     void recordConflict(const std::string &phrase) override;
+    void writeCause(Screen screen, std::string_view control, PlanRow row, Quantity quantity,
+                    const Reason &reason) override;
+    void recordBoundCause(Bound bound, const Reason &reason) override;
+    void recordWarning(const std::string &sentence) override;
 
     void showMessage(const std::string &text) override;
     void messageField(std::string_view field) override;
@@ -97,6 +120,9 @@ private:
         std::optional<double> value;
         std::string why;
         int order = 0;
+        PlanRow row = PlanRow::none;
+        Quantity quantity = Quantity::none;
+        Reason reason;
     };
     Control &at(Screen screen, std::string_view control);
 
@@ -106,6 +132,9 @@ private:
     std::optional<Screen> m_shown;
     std::vector<BoundRecord> m_bounds;
     std::vector<std::string> m_conflicts;
+    std::vector<std::string> m_warnings;
+    Bound m_pendingBound{};
+    Reason m_pendingBoundReason;
     std::optional<std::string> m_message;
     std::string m_pendingField, m_field;
     std::vector<std::pair<std::string, double>> m_inputs;

@@ -73,93 +73,8 @@ std::int16_t countFrom(double quotient)
     return static_cast<std::int16_t>(k);
 }
 
-// The phrases that say what set a value. Each situation has one phrase, wherever it occurs.
-namespace reason {
-const char *const kToolWidth = "amplada de l'eina";
-const char *const kThickness = "gruix a mecanitzar";
-const char *const kRoughness = "rugositat Ra";
-const char *const kRoughnessHardness = "rugositat Ra i duresa BHN";
-const char *const kFinishingForce = "força admissible d'acabat";
-const char *const kRoughingForce = "força admissible de desbast";
-const char *const kRest = "resta de la profunditat";
-const char *const kEvenRest = "resta de la profunditat en parts iguals";
-const char *const kRedistributed = "redistribuïda per respectar aamin";
-const char *const kRoughingFeed = "força de desbast (adesb a famax)";
-const char *const kCountAdesb = "passades d'adesb que hi caben";
-const char *const kCountAamax = "passades d'aamax que hi caben";
-const char *const kCountNprim = "passades de fins a 1,33·adesb";
-const char *const kSmallMargin = "marge sota 0,08 mm";
-const char *const kNoCell = "cap cel·la de la taula";
-} // namespace reason
-
-// A number of a phrase: six significant digits are enough to tell bounds apart, in the notation of the fields.
-std::string num(double x)
-{
-    if (!std::isfinite(x))
-        return W(x);
-    char buf[64];
-    auto end = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::general, 6).ptr;
-    double rounded = x;
-    std::from_chars(buf, end, rounded);
-    return W(rounded);
-}
-
-// A table depth or feed, held in single precision, as the table's decimal.
-std::string tableNum(float x) { return num(static_cast<double>(x)); }
-
-std::string tableCell(int row, int col)
-{
-    return "taula (fila " + tableNum(kAllowance[row][0]) + " mm, columna " + tableNum(kAllowance[0][col]) + " mm/rev)";
-}
-
-struct Restriction {
-    double CalcState::*value;
-    const char *symbol;
-    const char *group;
-    int field; // n of the main-screen field xn
-};
-
-constexpr Restriction kAtmax{&CalcState::atmax, "atmax", "tecnològiques", 1};
-constexpr Restriction kAtmin{&CalcState::atmin, "atmin", "tecnològiques", 2};
-constexpr Restriction kFtmax{&CalcState::ftmax, "ftmax", "tecnològiques", 3};
-constexpr Restriction kFtmin{&CalcState::ftmin, "ftmin", "tecnològiques", 4};
-constexpr Restriction kAvmax{&CalcState::avmax, "avmax", "màquina", 5};
-constexpr Restriction kAvmin{&CalcState::avmin, "avmin", "màquina", 6};
-constexpr Restriction kFvmin{&CalcState::fvmin, "fvmin", "màquina", 7};
-constexpr Restriction kAkmax{&CalcState::akmax, "akmax", "eina", 8};
-constexpr Restriction kFkmax{&CalcState::fkmax, "fkmax", "eina", 9};
-constexpr Restriction kAumax{&CalcState::aumax, "aumax", "altres", 10};
-constexpr Restriction kFumax{&CalcState::fumax, "fumax", "altres", 12};
-
-// "avmax (màquina)", saying so when the field was empty and read as its default, or holds the
-// no-bound value a dialog wrote for a field left empty.
-std::string restrictionPhrase(const Restriction &r, double value, bool upper, const CalcState &s, const Variant &v)
-{
-    std::string phrase = std::string(r.symbol) + " (" + r.group + ")";
-    if (s.emptyRestrictions & (1u << (r.field - 1)))
-        phrase += " buida, per defecte " + W(value);
-    else if (v.dialogsWriteNoBound && value == (upper ? kNoUpperBound : kNoLowerBound))
-        phrase += " sense cota, " + W(value);
-    return phrase;
-}
-
-// The running minimum (upper bounds) or maximum (lower bounds) in the given order; on a tie the
-// first restriction keeps the bound, as the comparisons are strict.
-double tightest(const CalcState &s, const Variant &v, std::initializer_list<Restriction> group, bool upper,
-                std::string &why)
-{
-    const Restriction *won = group.begin();
-    double bound = s.*(won->value);
-    for (const Restriction &r : group) {
-        const double x = s.*(r.value);
-        if (upper ? x < bound : x > bound) {
-            bound = x;
-            won = &r;
-        }
-    }
-    why = restrictionPhrase(*won, bound, upper, s, v);
-    return bound;
-}
+// The part's inputs the two programs share (n of xn).
+constexpr int kBHN = 14, kDeflectionFinishing = 15, kE = 16, kRa = 17, kDeflectionRoughing = 18, kL = 19;
 
 int rowFor(double value)
 {
@@ -210,29 +125,120 @@ void plan(CalcState &state, const Variant &variant, ScreensPort &screens, Messag
 Planner::Planner(CalcState &state, const Variant &variant, ScreensPort &screensPort)
     : s(state), v(variant), screens(screensPort)
 {
+    for (int b = 1; b < kBoundCount; ++b)
+        why[b] = boundName(Bound(b));
 }
 
 double Planner::P() const { return v.depthIsThickness ? s.gruix : s.pranura; }
 
-void Planner::write(Screen screen, const char *control, double value, const std::string &why, Pattern pattern)
+void Planner::writeTo(Screen screen, const char *control, PlanRow row, Quantity quantity, double value,
+                      const Reason &reason, Pattern pattern)
 {
     finite(value, impossible::kRange);
     screens.writeValue(screen, control, value);
     screens.writeCaption(screen, control, format(value, pattern));
-    screens.writeReason(screen, control, why);
+    screens.writeCause(screen, control, row, quantity, reason);
+    // A value at a bound says what the bound says: its phrase is already written.
+    if (reason.at != Bound::none)
+        screens.writeReason(screen, control, why[int(reason.at)]);
+    else
+        screens.writeReason(screen, control, phrase(reason, cause));
 }
 
-void Planner::writeCount(Screen screen, int n, const std::string &why)
+void Planner::write(Screen screen, PlanRow row, Quantity quantity, double value, const Reason &reason, Pattern pattern)
 {
-    const char *control = screen == Screen::rescil3 ? "rescil3num" : "rescil41num";
+    writeTo(screen, controlFor(screen, row, quantity), row, quantity, value, reason, pattern);
+    // A value written again replaces the earlier one.
+    int i = 0;
+    while (i < writtenCount && !(written[i].screen == screen && written[i].row == row && written[i].quantity == quantity))
+        ++i;
+    if (i < int(std::size(written))) {
+        written[i] = {screen, row, quantity, value};
+        writtenCount = std::max(writtenCount, i + 1);
+    }
+}
+
+void Planner::writeCount(Screen screen, int n, const Reason &reason)
+{
+    const char *control = controlFor(screen, PlanRow::first, Quantity::count);
     screens.writeCaption(screen, control, formatCount(n));
-    screens.writeReason(screen, control, why);
+    screens.writeCause(screen, control, PlanRow::first, Quantity::count, reason);
+    screens.writeReason(screen, control, phrase(reason, cause));
+    firstPassesCount = n;
 }
 
-void Planner::note(const char *name, double value, std::string &source, std::string phrase)
+void Planner::note(Bound b, double value, const Reason &reason)
 {
-    source = std::move(phrase);
-    screens.recordBound(name, value, source);
+    cause[int(b)] = reason;
+    why[int(b)] = phrase(reason, cause);
+    screens.recordBoundCause(b, reason);
+    screens.recordBound(boundName(b), value, why[int(b)]);
+}
+
+Reason Planner::at(Bound b) const
+{
+    Reason r = cause[int(b)];
+    r.at = b;
+    r.bounds |= boundBit(b);
+    return r;
+}
+
+void Planner::involve(Reason &r, Bound b) const
+{
+    r.bounds |= boundBit(b) | cause[int(b)].bounds;
+    r.fields |= cause[int(b)].fields;
+}
+
+// The running minimum (upper bounds) or maximum (lower bounds) of the restrictions in the given order,
+// and every restriction that attains it: relaxing only one of a tie changes nothing.
+Reason Planner::restrictionBound(std::initializer_list<int> fields, bool upper, double &bound) const
+{
+    auto value = [this](int field) {
+        static constexpr double CalcState::*kValues[13] = {
+            &CalcState::atmax, &CalcState::atmin, &CalcState::ftmax, &CalcState::ftmin, &CalcState::avmax,
+            &CalcState::avmin, &CalcState::fvmin, &CalcState::akmax, &CalcState::fkmax, &CalcState::aumax,
+            &CalcState::aumin, &CalcState::fumax, &CalcState::fumin};
+        return s.*kValues[field - 1];
+    };
+    bound = value(*fields.begin());
+    for (int f : fields) {
+        const double x = value(f);
+        if (upper ? x < bound : x > bound)
+            bound = x;
+    }
+    Reason r;
+    r.cause = Cause::restrictions;
+    r.numbers[0] = bound;
+    for (int f : fields) {
+        if (!(value(f) == bound))
+            continue;
+        const auto bit = static_cast<std::uint16_t>(fieldBit(f));
+        r.restrictions |= bit;
+        if (s.emptyRestrictions & bit)
+            r.emptied |= bit;
+        else if (v.dialogsWriteNoBound && bound == (upper ? kNoUpperBound : kNoLowerBound))
+            r.unbounded |= bit;
+    }
+    if (!r.restrictions) // a bound no comparison can place (not a number) is the first one's
+        r.restrictions = static_cast<std::uint16_t>(fieldBit(*fields.begin()));
+    r.fields = r.restrictions;
+    return r;
+}
+
+Reason Planner::deflectionBound(bool finishing) const
+{
+    Reason r;
+    r.cause = Cause::deflection;
+    const bool doubled = v.hasClampingChoice && s.embridament != "simple";
+    if (!v.hasClampingChoice)
+        r.detail = finishing ? detail::finishing : detail::roughing;
+    else
+        r.detail = finishing ? (doubled ? detail::finishingDouble : detail::finishingSimple)
+                             : (doubled ? detail::roughingDouble : detail::roughingSimple);
+    r.numbers[0] = finishing ? s.fletxa_acabat : s.fletxa_desbast;
+    r.fields = fieldBit(finishing ? kDeflectionFinishing : kDeflectionRoughing) | fieldBit(kE) | fieldBit(kL) |
+               fieldBit(v.inertiaField) | (doubled ? fieldBit(v.depthField) : 0);
+    return r;
 }
 
 void Planner::conflict(const Term &low, const Term &high)
@@ -240,27 +246,19 @@ void Planner::conflict(const Term &low, const Term &high)
     auto side = [](const Term &t) {
         // An input, or a bound whose source this click has not seen, has nothing to add.
         const bool bare = t.source.empty() || t.source == t.name;
-        return t.name + " " + num(t.value) + (bare ? std::string() : " [" + t.source + "]");
+        return t.name + " " + phraseNumber(t.value) + (bare ? std::string() : " [" + t.source + "]");
     };
     const char *relation = low.value > high.value    ? " > "
                            : low.value == high.value ? " = "
                            : low.value < high.value  ? " < "
                                                      : " no comparable amb ";
-    const std::string by = num(std::fabs(low.value - high.value));
+    const std::string by = phraseNumber(std::fabs(low.value - high.value));
     screens.recordConflict(side(low) + relation + side(high) + ", diferència " + by);
 }
 
 Planner::Term Planner::depthToMachine() const
 {
     return {v.depthIsThickness ? "gruix a mecanitzar" : "profunditat de ranura", P(), ""};
-}
-
-std::string Planner::deflection(const char *which) const
-{
-    std::string phrase = std::string("deflexió ") + which;
-    if (v.hasClampingChoice)
-        phrase += s.embridament == "simple" ? ", embridament simple" : ", embridament doble";
-    return phrase;
 }
 
 void Planner::applyFirstPassesCaption(Screen screen, int n)
@@ -294,9 +292,9 @@ void Planner::showDiagnostic(Diagnostic d, int left, int top)
 void Planner::showQ1c()
 {
     // Several passes need twice aamin; one pass cannot go deeper than asmax.
-    conflict(bound("2·aamin", 2 * s.aamin, why.aamin), depthToMachine());
-    conflict(depthToMachine(), bound("asmax", s.asmax, why.asmax));
-    write(Screen::Formres1, "textq1c", s.asmax, why.asmax, Pattern::Fixed3);
+    conflict(bound("2·aamin", 2 * s.aamin, Bound::aamin), depthToMachine());
+    conflict(depthToMachine(), bound(Bound::asmax, s.asmax));
+    writeTo(Screen::Formres1, "textq1c", PlanRow::none, Quantity::none, s.asmax, at(Bound::asmax), Pattern::Fixed3);
     screens.moveControl(Screen::Formres1, "q1c", 2205, 1680);
     screens.moveControl(Screen::Formres1, "textq1c", 5355, 5040);
     screens.moveControl(Screen::Formres1, "label1q1c", 6825, 5040);
@@ -306,6 +304,62 @@ void Planner::showQ1c()
     for (const char *shown : {"q1c", "textq1c", "label1q1c", "Label2q1c"})
         screens.setControlVisible(Screen::Formres1, shown, true);
     screens.showScreen(Screen::Formres1);
+}
+
+namespace {
+
+// Whether a lower restriction holds a value the planner typed: not empty, and not the no-bound value
+// a restriction dialog writes for an empty field.
+bool typedMinimum(const CalcState &s, const Variant &v, int field, double value)
+{
+    return !(s.emptyRestrictions & fieldBit(field)) && !(v.dialogsWriteNoBound && value == kNoLowerBound);
+}
+
+const char *rowWords(PlanRow row, int count)
+{
+    switch (row) {
+    case PlanRow::entry: return "l'entrada d'eina";
+    case PlanRow::first: return count == 1 ? "la primera passada" : "les primeres passades";
+    case PlanRow::antepenultimate: return "l'avantpenúltima passada";
+    case PlanRow::penultimate: return "la penúltima passada";
+    case PlanRow::finishing: return "la passada d'acabat";
+    case PlanRow::none: break;
+    }
+    return "";
+}
+
+} // namespace
+
+void Planner::warnUnusedMinima()
+{
+    if (typedMinimum(s, v, 11, s.aumin))
+        screens.recordWarning("aumin (altres) " + W(s.aumin) +
+                              " mm no entra en cap límit: la profunditat de passada mínima aamin només la fixen "
+                              "atmin i avmin.");
+    if (typedMinimum(s, v, 13, s.fumin))
+        screens.recordWarning("fumin (altres) " + W(s.fumin) +
+                              " mm/rev no entra en cap límit: la velocitat d'avanç mínima famin només la fixen ftmin "
+                              "i fvmin.");
+}
+
+void Planner::showResult(Screen screen)
+{
+    const bool aumin = typedMinimum(s, v, 11, s.aumin), fumin = typedMinimum(s, v, 13, s.fumin);
+    for (int i = 0; i < writtenCount && (aumin || fumin); ++i) {
+        const Written &w = written[i];
+        if (w.screen != screen)
+            continue;
+        // The tool's entry is as deep as the tool is wide: no depth of cut.
+        if (w.quantity == Quantity::depth && w.row != PlanRow::entry && aumin && w.value < s.aumin)
+            screens.recordWarning(std::string("La profunditat de ") + rowWords(w.row, firstPassesCount) + ", " +
+                                  phraseNumber(w.value) + " mm, és més petita que aumin (altres) " + W(s.aumin) +
+                                  " mm.");
+        if (w.quantity == Quantity::feed && fumin && w.value < s.fumin)
+            screens.recordWarning(std::string("L'avanç de ") + rowWords(w.row, firstPassesCount) + ", " +
+                                  phraseNumber(w.value) + " mm/rev, és més petit que fumin (altres) " + W(s.fumin) +
+                                  " mm/rev.");
+    }
+    screens.showScreen(screen);
 }
 
 double Planner::admissibleForce(double delta)
@@ -327,33 +381,45 @@ double Planner::admissibleForce(double delta)
 
 void Planner::limits()
 {
-    std::string won;
-    s.aamax = tightest(s, v, {kAtmax, kAvmax, kAkmax, kAumax}, true, won);
-    note("aamax", s.aamax, why.aamax, won);
-    s.aamin = tightest(s, v, {kAtmin, kAvmin}, false, won);
-    note("aamin", s.aamin, why.aamin, won);
-    s.famax = tightest(s, v, {kFtmax, kFkmax, kFumax}, true, won);
-    note("famax", s.famax, why.famax, won);
-    s.famin = tightest(s, v, {kFtmin, kFvmin}, false, won);
-    note("famin", s.famin, why.famin, won);
+    Reason r = restrictionBound({1, 5, 8, 10}, true, s.aamax);
+    note(Bound::aamax, s.aamax, r);
+    r = restrictionBound({2, 6}, false, s.aamin);
+    note(Bound::aamin, s.aamin, r);
+    r = restrictionBound({3, 9, 12}, true, s.famax);
+    note(Bound::famax, s.famax, r);
+    r = restrictionBound({4, 7}, false, s.famin);
+    note(Bound::famin, s.famin, r);
+    warnUnusedMinima();
 
     if (v.hasSingleEntryShortcut && s.lranura == s.amplada) {
         pas10();
         return;
     }
     if (P() < s.aamin) {
-        conflict(bound("aamin", s.aamin, why.aamin), depthToMachine());
+        conflict(bound(Bound::aamin, s.aamin), depthToMachine());
         showDiagnostic(Diagnostic::Q1d, 2730, 2835);
         return;
     }
     s.asmax = finite(32 * s.Ra / std::pow(s.BHN, 0.8), impossible::kRange);
-    note("asmax", s.asmax, why.asmax, reason::kRoughnessHardness);
+    {
+        Reason r;
+        r.cause = Cause::roughnessHardness;
+        r.numbers[0] = s.Ra;
+        r.numbers[1] = s.BHN;
+        r.fields = fieldBit(kRa) | fieldBit(kBHN);
+        note(Bound::asmax, s.asmax, r);
+    }
     s.fsmax = s.Ra <= 3.2 ? 0.1 * s.Ra : 0.18 * std::pow(s.Ra, 0.5);
-    note("fsmax", s.fsmax, why.fsmax, reason::kRoughness);
+    Reason roughness;
+    roughness.cause = Cause::roughness;
+    roughness.detail = s.Ra <= 3.2 ? 0 : 1;
+    roughness.numbers[0] = s.Ra;
+    roughness.fields = fieldBit(kRa);
+    note(Bound::fsmax, s.fsmax, roughness);
     if (!(s.famin < s.fsmax && s.fsmax < s.famax && s.aamin < s.asmax && s.asmax < s.aamax)) {
-        const Term famin = bound("famin", s.famin, why.famin), fsmax = bound("fsmax", s.fsmax, why.fsmax),
-                   famax = bound("famax", s.famax, why.famax), aamin = bound("aamin", s.aamin, why.aamin),
-                   asmax = bound("asmax", s.asmax, why.asmax), aamax = bound("aamax", s.aamax, why.aamax);
+        const Term famin = bound(Bound::famin, s.famin), fsmax = bound(Bound::fsmax, s.fsmax),
+                   famax = bound(Bound::famax, s.famax), aamin = bound(Bound::aamin, s.aamin),
+                   asmax = bound(Bound::asmax, s.asmax), aamax = bound(Bound::aamax, s.aamax);
         if (!(s.famin < s.fsmax)) conflict(famin, fsmax);
         if (!(s.fsmax < s.famax)) conflict(fsmax, famax);
         if (!(s.aamin < s.asmax)) conflict(aamin, asmax);
@@ -362,29 +428,46 @@ void Planner::limits()
         return;
     }
     s.Facabat_max = admissibleForce(s.fletxa_acabat);
-    note("Facabat_max", s.Facabat_max, why.Facabat_max, deflection("d'acabat"));
+    note(Bound::Facabat_max, s.Facabat_max, deflectionBound(true));
     s.Facabat = finite(s.Cp * s.asmax * fpow(s.fsmax, 0.75, impossible::kFinishingFeed), impossible::kRange);
     if (!(s.Facabat < s.Facabat_max)) {
         s.fsmax = fpow(divide(s.Facabat_max, s.asmax * s.Cp, impossible::kForce), kInvExp, impossible::kForce);
-        note("fsmax", s.fsmax, why.fsmax, reason::kFinishingForce);
+        Reason r;
+        r.cause = Cause::finishingForce;
+        r.numbers[0] = s.Facabat_max;
+        r.numbers[1] = s.asmax;
+        r.numbers[2] = s.fletxa_acabat;
+        r.fields = fieldBit(v.forceField);
+        involve(r, Bound::Facabat_max);
+        involve(r, Bound::asmax);
+        note(Bound::fsmax, s.fsmax, r);
     }
     if (s.fsmax < s.famin) {
-        conflict(bound("famin", s.famin, why.famin), bound("fsmax", s.fsmax, why.fsmax));
+        conflict(bound(Bound::famin, s.famin), bound(Bound::fsmax, s.fsmax));
         showDiagnostic(Diagnostic::q1b, 1943, 2115);
         return;
     }
     s.Fdesbast_max = admissibleForce(s.fletxa_desbast);
-    note("Fdesbast_max", s.Fdesbast_max, why.Fdesbast_max, deflection("de desbast"));
+    note(Bound::Fdesbast_max, s.Fdesbast_max, deflectionBound(false));
     s.adesb = divide(s.Fdesbast_max, s.Cp * fpow(s.famax, 0.75, impossible::kFeed), impossible::kFeed);
-    note("adesb", s.adesb, why.adesb, reason::kRoughingForce);
+    {
+        Reason r;
+        r.cause = Cause::roughingForce;
+        r.numbers[0] = s.Fdesbast_max;
+        r.numbers[1] = s.fletxa_desbast;
+        r.fields = fieldBit(v.forceField);
+        involve(r, Bound::Fdesbast_max);
+        involve(r, Bound::famax);
+        note(Bound::adesb, s.adesb, r);
+    }
     if (s.adesb < s.aamin) {
-        conflict(bound("aamin", s.aamin, why.aamin), bound("adesb", s.adesb, why.adesb));
+        conflict(bound(Bound::aamin, s.aamin), bound(Bound::adesb, s.adesb));
         showDiagnostic(Diagnostic::q1g, 2205, 2100);
         return;
     }
     if (s.adesb > s.aamax) {
         s.adesb = s.aamax;
-        note("adesb", s.adesb, why.adesb, why.aamax);
+        note(Bound::adesb, s.adesb, at(Bound::aamax));
     }
     s.pas = 1;
     pas2();
@@ -415,10 +498,19 @@ void Planner::pas3()
 void Planner::pas4()
 {
     s.pas = 4;
+    Reason r;
+    r.cause = Cause::penultimate;
+    r.thickness = v.depthIsThickness;
+    r.numbers[2] = s.marge;
+    // The margin is asmax − aamin.
+    involve(r, Bound::asmax);
+    involve(r, Bound::aamin);
     if (s.marge > 4.4) {
         s.apen = 11;
+        r.detail = detail::apenWideMargin;
     } else if (s.marge <= 0.1) {
         s.apen = 1;
+        r.detail = detail::apenNarrowMargin;
     } else {
         const float m = static_cast<float>(s.marge);
         bool found = false;
@@ -426,15 +518,32 @@ void Planner::pas4()
             for (int col = 10; col >= 1; --col)
                 if (kAllowance[row][col] <= m) {
                     s.apen = kAllowance[row][0];
+                    r.detail = detail::apenTable;
+                    r.row = static_cast<std::int8_t>(row);
                     found = true;
                     break;
                 }
     }
     const double limit = 1.33 * s.adesb;
-    if (limit < s.apen)
+    if (limit < s.apen) {
         s.apen = limit;
-    if (s.apen > s.aamax)
+        r = Reason{};
+        r.cause = Cause::penultimate;
+        r.thickness = v.depthIsThickness;
+        r.detail = detail::apenRoughing;
+        r.numbers[3] = s.adesb;
+        involve(r, Bound::adesb);
+    }
+    if (s.apen > s.aamax) {
         s.apen = s.aamax;
+        r = Reason{};
+        r.cause = Cause::penultimate;
+        r.thickness = v.depthIsThickness;
+        r.detail = detail::apenAamax;
+        involve(r, Bound::aamax);
+    }
+    r.numbers[0] = s.apen;
+    apenWhy = r;
     pas5();
 }
 
@@ -482,16 +591,45 @@ void Planner::pas9()
 
 void Planner::pas10()
 {
+    const double p = P();
+    Reason depth;
+    depth.cause = Cause::singlePass;
+    depth.thickness = v.depthIsThickness;
+    depth.numbers[0] = p;
+    depth.fields = fieldBit(v.depthField);
+    if (p <= s.asmax) {
+        depth.detail = v.depthIsThickness ? detail::thicknessNotAboveAsmax : detail::depthNotAboveAsmax;
+        depth.numbers[1] = s.asmax;
+        involve(depth, Bound::asmax);
+    } else {
+        depth.detail = v.depthIsThickness ? detail::thicknessTwiceAamin : detail::depthTwiceAamin;
+        depth.numbers[1] = 2 * s.aamin;
+        involve(depth, Bound::aamin);
+    }
     if (v.pas10ShowsToolEntry) {
         s.fsmax = s.Ra <= 3.2 ? 0.1 * s.Ra : 0.18 * std::pow(s.Ra, 0.5);
-        note("fsmax", s.fsmax, why.fsmax, reason::kRoughness);
-        write(Screen::rescil1, "rescil1pas", s.amplada, reason::kToolWidth, Pattern::Fixed2Opt3);
-        write(Screen::rescil1, "rescil1ava", s.fsmax, why.fsmax, Pattern::Fixed5Opt6);
+        Reason roughness;
+        roughness.cause = Cause::roughness;
+        roughness.detail = s.Ra <= 3.2 ? 0 : 1;
+        roughness.numbers[0] = s.Ra;
+        roughness.fields = fieldBit(kRa);
+        note(Bound::fsmax, s.fsmax, roughness);
+        depth.numbers[2] = s.amplada;
+        depth.fields |= fieldBit(v.widthField);
+        if (v.hasSingleEntryShortcut && s.lranura == s.amplada) {
+            depth = Reason{};
+            depth.cause = Cause::singleEntry;
+            depth.numbers[0] = s.lranura;
+            depth.numbers[1] = s.amplada;
+            depth.fields = fieldBit(v.widthField) | fieldBit(v.lengthField);
+        }
+        write(Screen::rescil1, PlanRow::entry, Quantity::depth, s.amplada, depth, Pattern::Fixed2Opt3);
+        write(Screen::rescil1, PlanRow::entry, Quantity::feed, s.fsmax, at(Bound::fsmax), Pattern::Fixed5Opt6);
     } else {
-        write(Screen::rescil1, "rescil1pas", s.gruix, reason::kThickness);
-        write(Screen::rescil1, "rescil1ava", s.fsmax, why.fsmax);
+        write(Screen::rescil1, PlanRow::finishing, Quantity::depth, s.gruix, depth);
+        write(Screen::rescil1, PlanRow::finishing, Quantity::feed, s.fsmax, at(Bound::fsmax));
     }
-    screens.showScreen(Screen::rescil1);
+    showResult(Screen::rescil1);
 }
 
 void Planner::pas12()
@@ -501,37 +639,71 @@ void Planner::pas12()
     const int n = k - 1;
     double a1 = s.adesb;
     double A = p - n * s.adesb - s.asmax - s.apen;
-    std::string a1Why = why.adesb, AWhy = reason::kRest;
+    Reason a1Why = at(Bound::adesb), AWhy;
+    AWhy.cause = Cause::antepenultimateRest;
+    AWhy.thickness = v.depthIsThickness;
+    AWhy.numbers[0] = p;
+    AWhy.numbers[1] = n;
+    AWhy.numbers[2] = s.adesb;
+    AWhy.numbers[3] = s.apen;
+    AWhy.numbers[4] = s.asmax;
+    AWhy.bounds = apenWhy.bounds;
+    AWhy.fields = apenWhy.fields | fieldBit(v.depthField);
+    involve(AWhy, Bound::asmax);
+    if (n > 0)
+        involve(AWhy, Bound::adesb);
     screens.setControlVisible(Screen::rescil3, "rescil3pas1", true);
     screens.setControlVisible(Screen::rescil3, "rescil3ava1", true);
     if (n == 0) {
         screens.setControlVisible(Screen::rescil3, "rescil3pas1", false);
         screens.setControlVisible(Screen::rescil3, "rescil3ava1", false);
         if (A < s.aamin) {
-            conflict(bound("aamin", s.aamin, why.aamin), {"avantpenúltima passada", A, AWhy});
+            conflict(bound(Bound::aamin, s.aamin), {"avantpenúltima passada", A, phrase(AWhy, cause)});
             showDiagnostic(Diagnostic::q1f, 2205, 2100);
             return;
         }
     } else if (n >= 1 && A < s.aamin) {
-        a1 = (n * s.adesb - (s.aamin - A)) / n;
+        const double shortfall = s.aamin - A;
+        a1 = (n * s.adesb - shortfall) / n;
         A = s.aamin;
-        a1Why = reason::kRedistributed;
-        AWhy = why.aamin;
+        a1Why = Reason{};
+        a1Why.cause = Cause::redistributed;
+        a1Why.from = Bound::adesb;
+        a1Why.numbers[0] = s.adesb;
+        a1Why.numbers[1] = s.adesb - a1;
+        a1Why.numbers[2] = s.aamin;
+        involve(a1Why, Bound::adesb);
+        involve(a1Why, Bound::aamin);
+        AWhy = at(Bound::aamin);
     }
-    writeCount(Screen::rescil3, n, reason::kCountAdesb);
+    Reason count;
+    count.cause = Cause::passesFit;
+    count.detail = detail::ofBound;
+    count.from = Bound::adesb;
+    count.numbers[0] = p - s.apen - s.asmax;
+    count.numbers[1] = s.adesb;
+    count.bounds = apenWhy.bounds;
+    count.fields = apenWhy.fields | fieldBit(v.depthField);
+    involve(count, Bound::adesb);
+    involve(count, Bound::asmax);
+    writeCount(Screen::rescil3, n, count);
     if (n == 0) {
         pas13();
         return;
     }
     applyFirstPassesCaption(Screen::rescil3, n);
+    Reason tool;
+    tool.cause = Cause::toolWidth;
+    tool.numbers[0] = s.amplada;
+    tool.fields = fieldBit(v.widthField);
     if (v.hasToolEntryRow)
-        write(Screen::rescil3, "rescil3pas0", s.amplada, reason::kToolWidth);
-    write(Screen::rescil3, "rescil3pas1", a1, a1Why);
-    write(Screen::rescil3, "rescil3pas2", A, AWhy);
+        write(Screen::rescil3, PlanRow::entry, Quantity::depth, s.amplada, tool);
+    write(Screen::rescil3, PlanRow::first, Quantity::depth, a1, a1Why);
+    write(Screen::rescil3, PlanRow::antepenultimate, Quantity::depth, A, AWhy);
     if (v.hasToolEntryRow)
-        write(Screen::rescil3, "rescil3ava0", s.fsmax, why.fsmax);
-    write(Screen::rescil3, "rescil3ava1", s.famax, why.famax);
-    write(Screen::rescil3, "rescil3ava2", s.famax, why.famax);
+        write(Screen::rescil3, PlanRow::entry, Quantity::feed, s.fsmax, at(Bound::fsmax));
+    write(Screen::rescil3, PlanRow::first, Quantity::feed, s.famax, at(Bound::famax));
+    write(Screen::rescil3, PlanRow::antepenultimate, Quantity::feed, s.famax, at(Bound::famax));
     s.pas = 12;
     firstPassesDepth = n * a1 + A;
     s.resta = p - (n * a1 + A) - s.asmax;
@@ -541,21 +713,53 @@ void Planner::pas12()
 void Planner::pas13()
 {
     const double p = P();
-    if (s.aprim < s.aamax) {
-        double fprim = fpow(divide(s.adesb, s.aprim, impossible::kPassDepth), kInvExp, impossible::kPassDepth) * s.famax;
-        std::string fprimWhy = reason::kRoughingFeed;
-        if (fprim >= s.famax) {
-            fprim = s.famax;
-            fprimWhy = why.famax;
+    Reason tool;
+    tool.cause = Cause::toolWidth;
+    tool.numbers[0] = s.amplada;
+    tool.fields = fieldBit(v.widthField);
+    // The feed at which a pass `depth` deep produces the force of a pass adesb deep at famax: as
+    // adesb was computed from Fdesbast_max at famax, famax cancels and the feed is the roughing force's.
+    auto roughingFeed = [&](double depth, double &feed) {
+        feed = fpow(divide(s.adesb, depth, impossible::kPassDepth), kInvExp, impossible::kPassDepth) * s.famax;
+        if (feed >= s.famax) {
+            feed = s.famax;
+            return at(Bound::famax);
         }
-        writeCount(Screen::rescil41, s.nprim, reason::kCountNprim);
+        Reason r;
+        r.cause = Cause::roughingForce;
+        r.numbers[0] = s.Fdesbast_max;
+        r.numbers[1] = s.fletxa_desbast;
+        r.fields = fieldBit(v.forceField);
+        involve(r, Bound::Fdesbast_max);
+        return r;
+    };
+    if (s.aprim < s.aamax) {
+        double fprim = 0;
+        const Reason fprimWhy = roughingFeed(s.aprim, fprim);
+        Reason count;
+        count.cause = Cause::passesFit;
+        count.detail = detail::ofRoughingShare;
+        count.numbers[0] = p - s.apen - s.asmax;
+        count.numbers[1] = 1.33 * s.adesb;
+        count.bounds = apenWhy.bounds;
+        count.fields = apenWhy.fields | fieldBit(v.depthField);
+        involve(count, Bound::adesb);
+        involve(count, Bound::asmax);
+        Reason share = count;
+        share.cause = Cause::evenShare;
+        share.detail = 0;
+        share.thickness = v.depthIsThickness;
+        share.numbers[1] = s.nprim;
+        share.numbers[2] = 1.33 * s.adesb;
+        share.numbers[3] = s.adesb;
+        writeCount(Screen::rescil41, s.nprim, count);
         applyFirstPassesCaption(Screen::rescil41, s.nprim);
         if (v.hasToolEntryRow)
-            write(Screen::rescil41, "rescil41pas0", s.amplada, reason::kToolWidth);
-        write(Screen::rescil41, "rescil41pas1", s.aprim, reason::kEvenRest);
-        write(Screen::rescil41, "rescil41ava1", fprim, fprimWhy);
+            write(Screen::rescil41, PlanRow::entry, Quantity::depth, s.amplada, tool);
+        write(Screen::rescil41, PlanRow::first, Quantity::depth, s.aprim, share);
+        write(Screen::rescil41, PlanRow::first, Quantity::feed, fprim, fprimWhy);
         if (v.hasToolEntryRow)
-            write(Screen::rescil41, "rescil41ava0", s.fsmax, why.fsmax);
+            write(Screen::rescil41, PlanRow::entry, Quantity::feed, s.fsmax, at(Bound::fsmax));
         s.pas = 13;
         firstPassesDepth = s.nprim * s.aprim;
         s.resta = p - s.nprim * s.aprim - s.asmax;
@@ -568,42 +772,62 @@ void Planner::pas13()
     const int n = k - 1;
     double a1 = s.aamax;
     double A = p - n * s.aamax - s.asmax - s.apen;
-    std::string a1Why = why.aamax, AWhy = reason::kRest;
+    Reason a1Why = at(Bound::aamax), AWhy;
+    AWhy.cause = Cause::antepenultimateRest;
+    AWhy.thickness = v.depthIsThickness;
+    AWhy.numbers[0] = p;
+    AWhy.numbers[1] = n;
+    AWhy.numbers[2] = s.aamax;
+    AWhy.numbers[3] = s.apen;
+    AWhy.numbers[4] = s.asmax;
+    AWhy.bounds = apenWhy.bounds;
+    AWhy.fields = apenWhy.fields | fieldBit(v.depthField);
+    involve(AWhy, Bound::asmax);
+    if (n > 0)
+        involve(AWhy, Bound::aamax);
     if (A < s.aamin) {
         // With no first pass there is nothing to take the shortfall from: as in pas12.
         if (n == 0) {
-            conflict(bound("aamin", s.aamin, why.aamin), {"avantpenúltima passada", A, AWhy});
+            conflict(bound(Bound::aamin, s.aamin), {"avantpenúltima passada", A, phrase(AWhy, cause)});
             showDiagnostic(Diagnostic::q1f, 2205, 2100);
             return;
         }
         a1 = (n * s.aamax - (s.aamin - A)) / n;
         A = s.aamin;
-        a1Why = reason::kRedistributed;
-        AWhy = why.aamin;
+        a1Why = Reason{};
+        a1Why.cause = Cause::redistributed;
+        a1Why.from = Bound::aamax;
+        a1Why.numbers[0] = s.aamax;
+        a1Why.numbers[1] = s.aamax - a1;
+        a1Why.numbers[2] = s.aamin;
+        involve(a1Why, Bound::aamax);
+        involve(a1Why, Bound::aamin);
+        AWhy = at(Bound::aamin);
     }
-    double f1 = fpow(divide(s.adesb, a1, impossible::kPassDepth), kInvExp, impossible::kPassDepth) * s.famax;
-    double f2 = fpow(divide(s.adesb, A, impossible::kPassDepth), kInvExp, impossible::kPassDepth) * s.famax;
-    std::string f1Why = reason::kRoughingFeed, f2Why = reason::kRoughingFeed;
-    if (f1 >= s.famax) {
-        f1 = s.famax;
-        f1Why = why.famax;
-    }
-    if (f2 >= s.famax) {
-        f2 = s.famax;
-        f2Why = why.famax;
-    }
+    double f1 = 0, f2 = 0;
+    const Reason f1Why = roughingFeed(a1, f1), f2Why = roughingFeed(A, f2);
+    Reason count;
+    count.cause = Cause::passesFit;
+    count.detail = detail::ofBound;
+    count.from = Bound::aamax;
+    count.numbers[0] = p - s.apen - s.asmax;
+    count.numbers[1] = s.aamax;
+    count.bounds = apenWhy.bounds;
+    count.fields = apenWhy.fields | fieldBit(v.depthField);
+    involve(count, Bound::aamax);
+    involve(count, Bound::asmax);
     screens.setControlVisible(Screen::rescil3, "rescil3pas1", true);
     screens.setControlVisible(Screen::rescil3, "rescil3ava1", true);
-    writeCount(Screen::rescil3, n, reason::kCountAamax);
+    writeCount(Screen::rescil3, n, count);
     applyFirstPassesCaption(Screen::rescil3, n);
     if (v.hasToolEntryRow)
-        write(Screen::rescil3, "rescil3pas0", s.amplada, reason::kToolWidth);
-    write(Screen::rescil3, "rescil3pas1", a1, a1Why);
-    write(Screen::rescil3, "rescil3pas2", A, AWhy);
+        write(Screen::rescil3, PlanRow::entry, Quantity::depth, s.amplada, tool);
+    write(Screen::rescil3, PlanRow::first, Quantity::depth, a1, a1Why);
+    write(Screen::rescil3, PlanRow::antepenultimate, Quantity::depth, A, AWhy);
     if (v.hasToolEntryRow)
-        write(Screen::rescil3, "rescil3ava0", s.fsmax, why.fsmax);
-    write(Screen::rescil3, "rescil3ava1", f1, f1Why);
-    write(Screen::rescil3, "rescil3ava2", f2, f2Why);
+        write(Screen::rescil3, PlanRow::entry, Quantity::feed, s.fsmax, at(Bound::fsmax));
+    write(Screen::rescil3, PlanRow::first, Quantity::feed, f1, f1Why);
+    write(Screen::rescil3, PlanRow::antepenultimate, Quantity::feed, f2, f2Why);
     s.pas = 13;
     firstPassesDepth = n * a1 + A;
     s.resta = p - (n * a1 + A) - s.asmax;
@@ -614,64 +838,116 @@ void Planner::pas11()
 {
     const double p = P();
     double X = 0, Y = 0, fpen = 0, Fpen = 0;
+    // The margin asmax − aamin chooses the allowance's column; the finishing pass adds aamin.
+    Reason margin;
+    involve(margin, Bound::asmax);
+    involve(margin, Bound::aamin);
     // When no cell qualifies, the allowance stays that of an earlier run and the feed stays 0.
-    std::string allowanceWhy = std::string(reason::kNoCell) + ": sobreespessor anterior",
-                fpenWhy = std::string(reason::kNoCell) + ": avanç 0";
+    auto feedFrom = [&](int row, int col) {
+        Reason r = margin;
+        r.numbers[0] = s.marge;
+        r.row = static_cast<std::int8_t>(row);
+        if (s.marge < 0.08) {
+            r.cause = Cause::smallMargin;
+        } else if (col) {
+            r.cause = Cause::allowanceCell;
+            r.column = static_cast<std::int8_t>(col);
+        } else {
+            r.cause = Cause::noCell;
+        }
+        return r;
+    };
     int row = rowFor(s.resta);
+    int col = 0;
+    std::uint8_t allowanceKind = detail::earlierAllowance;
     if (s.marge < 0.08) {
         s.ataula = 0.08;
         fpen = 0.1;
-        allowanceWhy = std::string(reason::kSmallMargin) + ": 0,08 mm";
-        fpenWhy = std::string(reason::kSmallMargin) + ": 0,1 mm/rev";
-    } else if (int col = columnFor(row, s.marge)) {
+        allowanceKind = detail::marginUnder008;
+    } else if ((col = columnFor(row, s.marge))) {
         s.ataula = kAllowance[row][col];
         fpen = kAllowance[0][col];
-        allowanceWhy = fpenWhy = tableCell(row, col);
+        allowanceKind = detail::tableCell;
     }
+    Reason fpenWhy = feedFrom(row, col);
+    Reason XWhy = margin;
+    XWhy.cause = Cause::finishingAllowance;
+    XWhy.detail = allowanceKind;
+    XWhy.row = static_cast<std::int8_t>(row);
+    XWhy.column = static_cast<std::int8_t>(col);
+    XWhy.numbers[0] = s.ataula;
+    XWhy.numbers[1] = s.aamin;
+    XWhy.numbers[2] = s.marge;
     X = s.ataula + s.aamin;
-    Y = s.pas == 6 ? p - X : s.resta + s.marge - s.ataula;
-    std::string XWhy = allowanceWhy + " + aamin", YWhy = reason::kRest;
+    Reason YWhy;
+    if (s.pas == 6) {
+        Y = p - X;
+        YWhy = XWhy;
+        YWhy.cause = Cause::penultimateRest;
+        YWhy.thickness = v.depthIsThickness;
+        YWhy.fields |= fieldBit(v.depthField);
+        YWhy.numbers[0] = p;
+        YWhy.numbers[1] = X;
+        YWhy.numbers[2] = s.ataula;
+        YWhy.numbers[3] = s.aamin;
+        YWhy.numbers[4] = s.marge;
+    } else {
+        Y = s.resta + s.marge - s.ataula;
+        // What the first passes leave is apen; the finishing pass leaves part of the margin to it.
+        YWhy = apenWhy;
+        YWhy.bounds |= margin.bounds;
+        YWhy.fields |= margin.fields;
+        YWhy.numbers[1] = s.marge - s.ataula;
+    }
     if (Y < s.aamin) {
         X = X + Y - s.aamin;
         s.marge = X - s.aamin;
         Y = s.aamin;
-        XWhy = reason::kRest;
-        YWhy = why.aamin;
+        XWhy = margin;
+        XWhy.cause = Cause::finishingRest;
+        XWhy.numbers[0] = s.aamin;
+        YWhy = at(Bound::aamin);
         row = rowFor(Y);
+        col = s.marge < 0.08 ? 0 : columnFor(row, s.marge);
         if (s.marge < 0.08) {
             fpen = 0.1;
-            fpenWhy = std::string(reason::kSmallMargin) + ": 0,1 mm/rev";
-        } else if (int col = columnFor(row, s.marge)) {
+            fpenWhy = feedFrom(row, 0);
+        } else if (col) {
             fpen = kAllowance[0][col];
-            fpenWhy = tableCell(row, col);
+            fpenWhy = feedFrom(row, col);
         }
     }
     if (X < s.aamin) {
-        conflict(bound("aamin", s.aamin, why.aamin), {"passada d'acabat", X, XWhy});
+        conflict(bound(Bound::aamin, s.aamin), {"passada d'acabat", X, phrase(XWhy, cause)});
         showDiagnostic(Diagnostic::q1e, 2205, 2100);
         return;
     }
     s.Fdesbast_max = admissibleForce(s.fletxa_desbast);
-    note("Fdesbast_max", s.Fdesbast_max, why.Fdesbast_max, deflection("de desbast"));
+    note(Bound::Fdesbast_max, s.Fdesbast_max, deflectionBound(false));
     Fpen = s.Cp * Y * std::pow(fpen, 0.75);
     if (Fpen > s.Fdesbast_max) {
         fpen = fpow(divide(s.Fdesbast_max, Y * s.Cp, impossible::kPassDepth), kInvExp, impossible::kForce);
-        fpenWhy = reason::kRoughingForce;
+        fpenWhy = Reason{};
+        fpenWhy.cause = Cause::roughingForce;
+        fpenWhy.numbers[0] = s.Fdesbast_max;
+        fpenWhy.numbers[1] = s.fletxa_desbast;
+        fpenWhy.fields = fieldBit(v.forceField);
+        involve(fpenWhy, Bound::Fdesbast_max);
     }
     double feed;
-    std::string feedWhy;
+    Reason feedWhy;
     if (s.famin < fpen && fpen < s.famax) {
         feed = fpen;
         feedWhy = fpenWhy;
     } else if (fpen > s.famax) {
         feed = s.famax;
-        feedWhy = why.famax;
+        feedWhy = at(Bound::famax);
     } else {
-        const Term penultimate{"avanç de la penúltima passada", fpen, fpenWhy};
+        const Term penultimate{"avanç de la penúltima passada", fpen, phrase(fpenWhy, cause)};
         if (!(s.famin < fpen))
-            conflict(bound("famin", s.famin, why.famin), penultimate);
+            conflict(bound(Bound::famin, s.famin), penultimate);
         else
-            conflict(penultimate, bound("famax", s.famax, why.famax));
+            conflict(penultimate, bound(Bound::famax, s.famax));
         showDiagnostic(Diagnostic::q1b, 1943, 2715);
         return;
     }
@@ -679,32 +955,21 @@ void Planner::pas11()
     // not add up to it are no plan.
     if (!(std::fabs(firstPassesDepth + Y + X - p) <= 1e-10 * std::max(std::fabs(p), 1.0)))
         throw CalculationImpossible(impossible::kRange);
-    const bool tool = v.hasToolEntryRow;
-    if (s.pas == 12 || (s.pas == 13 && s.aprim >= s.aamax)) {
-        if (tool) write(Screen::rescil3, "rescil3pas0", s.amplada, reason::kToolWidth);
-        write(Screen::rescil3, "rescil3pas3", Y, YWhy);
-        write(Screen::rescil3, "rescil3pas4", X, XWhy);
-        if (tool) write(Screen::rescil3, "rescil3ava0", s.fsmax, why.fsmax);
-        write(Screen::rescil3, "rescil3ava3", feed, feedWhy);
-        write(Screen::rescil3, "rescil3ava4", s.fsmax, why.fsmax);
-        screens.showScreen(Screen::rescil3);
-    } else if (s.pas == 13) {
-        if (tool) write(Screen::rescil41, "rescil41pas0", s.amplada, reason::kToolWidth);
-        write(Screen::rescil41, "rescil41pas2", Y, YWhy);
-        write(Screen::rescil41, "rescil41pas3", X, XWhy);
-        if (tool) write(Screen::rescil41, "rescil41ava0", s.fsmax, why.fsmax);
-        write(Screen::rescil41, "rescil41ava2", feed, feedWhy);
-        write(Screen::rescil41, "rescil41ava3", s.fsmax, why.fsmax);
-        screens.showScreen(Screen::rescil41);
-    } else {
-        if (tool) write(Screen::rescil2, "rescil2pas0", s.amplada, reason::kToolWidth);
-        write(Screen::rescil2, "rescil2pas1", Y, YWhy);
-        write(Screen::rescil2, "rescil2pas2", X, XWhy);
-        if (tool) write(Screen::rescil2, "rescil2ava0", s.fsmax, why.fsmax);
-        write(Screen::rescil2, "rescil2ava1", feed, feedWhy);
-        write(Screen::rescil2, "rescil2ava2", s.fsmax, why.fsmax);
-        screens.showScreen(Screen::rescil2);
-    }
+    const Screen screen = s.pas == 12 || (s.pas == 13 && s.aprim >= s.aamax) ? Screen::rescil3
+                          : s.pas == 13                                      ? Screen::rescil41
+                                                                             : Screen::rescil2;
+    Reason tool;
+    tool.cause = Cause::toolWidth;
+    tool.numbers[0] = s.amplada;
+    tool.fields = fieldBit(v.widthField);
+    const bool entry = v.hasToolEntryRow;
+    if (entry) write(screen, PlanRow::entry, Quantity::depth, s.amplada, tool);
+    write(screen, PlanRow::penultimate, Quantity::depth, Y, YWhy);
+    write(screen, PlanRow::finishing, Quantity::depth, X, XWhy);
+    if (entry) write(screen, PlanRow::entry, Quantity::feed, s.fsmax, at(Bound::fsmax));
+    write(screen, PlanRow::penultimate, Quantity::feed, feed, feedWhy);
+    write(screen, PlanRow::finishing, Quantity::feed, s.fsmax, at(Bound::fsmax));
+    showResult(screen);
 }
 
 } // namespace torn

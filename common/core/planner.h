@@ -2,6 +2,7 @@
 // Global limits, the pass-planning chain pas2 … pas9 and the result steps pas10 … pas13.
 #include "notation.h"
 #include "ports.h"
+#include "reason.h"
 #include "state.h"
 #include "variant.h"
 
@@ -55,32 +56,53 @@ private:
     };
 
     double P() const;
-    // Writes the value's caption and, right after it, what set it.
-    void write(Screen screen, const char *control, double value, const std::string &why,
+    // Writes a value of the plan to the control that shows it on `screen`, then what set it, as data
+    // and as its phrase.
+    void write(Screen screen, PlanRow row, Quantity quantity, double value, const Reason &why,
                Pattern pattern = Pattern::Fixed5);
-    void writeCount(Screen screen, int n, const std::string &why);
+    void writeTo(Screen screen, const char *control, PlanRow row, Quantity quantity, double value, const Reason &why,
+                 Pattern pattern);
+    void writeCount(Screen screen, int n, const Reason &why);
     void applyFirstPassesCaption(Screen screen, int n);
     void showQ1c();
-    // Sets a global bound's source and records the bound with it.
-    void note(const char *name, double value, std::string &source, std::string phrase);
+    // Shows a result screen, after the warnings about its passes.
+    void showResult(Screen screen);
+    // Sets what set a global bound and records the bound with it.
+    void note(Bound bound, double value, const Reason &why);
+    // A value that stands at a global bound: the bound's own cause, the bound named.
+    Reason at(Bound bound) const;
+    // Adds a bound, what set it and its fields to what stands behind a value.
+    void involve(Reason &r, Bound bound) const;
+    Reason restrictionBound(std::initializer_list<int> fields, bool upper, double &bound) const;
+    Reason deflectionBound(bool finishing) const;
+    void warnUnusedMinima();
     // `low` < `high` (or <=) was required and does not hold: names both and by how much.
     void conflict(const Term &low, const Term &high);
     Term depthToMachine() const;
-    Term bound(const char *name, double value, const std::string &source) const { return {name, value, source}; }
-    std::string deflection(const char *which) const;
+    Term bound(Bound b, double value) const { return {boundName(b), value, why[int(b)]}; }
+    Term bound(const char *name, double value, Bound b) const { return {name, value, why[int(b)]}; }
 
     CalcState &s;
     const Variant &v;
     ScreensPort &screens;
-    // What set each global bound in this click; a step run on its own (without limits()) names the
-    // bound by its symbol.
-    struct Sources {
-        std::string aamax{"aamax"}, aamin{"aamin"}, famax{"famax"}, famin{"famin"};
-        std::string asmax{"asmax"}, fsmax{"fsmax"}, Facabat_max{"Facabat_max"}, Fdesbast_max{"Fdesbast_max"};
-        std::string adesb{"adesb"};
-    } why;
+    // What set each global bound in this click, as data and as its phrase; a step run on its own
+    // (without limits()) names the bound by its symbol.
+    Reason cause[kBoundCount];
+    std::string why[kBoundCount];
+    // Where pas4 took the penultimate depth apen from.
+    Reason apenWhy;
     // Total depth of the first and antepenultimate passes that pas12 / pas13 wrote in this click.
     double firstPassesDepth = 0;
+    int firstPassesCount = 0;
+    // The depths and feeds written in this click, for the warnings of the screen shown.
+    struct Written {
+        Screen screen;
+        PlanRow row;
+        Quantity quantity;
+        double value;
+    };
+    Written written[24];
+    int writtenCount = 0;
 };
 
 // Limits, plan and results after the inputs were read; a formula left undefined by the

@@ -1,9 +1,16 @@
 #pragma once
 // What the planning core needs from the windows, in the words of the screens.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace torn {
+
+// reason.h: what set a value, as data.
+struct Reason;
+enum class Bound : std::uint8_t;
+enum class PlanRow : std::uint8_t;
+enum class Quantity : std::uint8_t;
 
 // The main screen: its fields' texts and its option buttons.
 class FieldsPort {
@@ -49,6 +56,13 @@ public:
     virtual void recordBound(std::string_view /*name*/, double /*value*/, const std::string & /*source*/) {}
     // For a diagnostic: one bound that conflicts, with its value and source, and by how much.
     virtual void recordConflict(const std::string & /*phrase*/) {}
+    // What set the value just written to `control`, as data: the row and quantity of the plan it is,
+    // and its reason. Sent just before writeReason gives the same reason's phrase.
+    virtual void writeCause(Screen, std::string_view /*control*/, PlanRow, Quantity, const Reason &) {}
+    // A global bound's cause as data, sent just before recordBound gives its value and phrase.
+    virtual void recordBoundCause(Bound, const Reason &) {}
+    // One Catalan sentence for the planner: an input that acts otherwise than it may seem to.
+    virtual void recordWarning(const std::string & /*sentence*/) {}
 };
 
 } // namespace torn

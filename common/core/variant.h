@@ -19,9 +19,13 @@ struct Variant {
     bool hasToolEntryRow;
     // Grooving's restriction dialogs write 100000 / 1E-10 for a field left empty; facing's leave it empty.
     bool dialogsWriteNoBound;
+    // The main-screen fields (n of xn) of the inputs the programs place differently; 0 for none. The
+    // depth to machine is the groove depth or the thickness; only grooving has a tool width and a
+    // groove length.
+    int depthField, widthField, lengthField, inertiaField, forceField;
 };
 
-inline constexpr Variant kGrooving{false, true, true, true, true, true};
-inline constexpr Variant kFacing{true, false, false, false, false, false};
+inline constexpr Variant kGrooving{false, true, true, true, true, true, 21, 20, 22, 23, 24};
+inline constexpr Variant kFacing{true, false, false, false, false, false, 20, 0, 0, 21, 22};
 
 } // namespace torn

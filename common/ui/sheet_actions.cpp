@@ -55,6 +55,21 @@ void SheetTee::recordConflict(const std::string &phrase)
     m_collector.recordConflict(phrase);
     m_screens.recordConflict(phrase);
 }
+void SheetTee::writeCause(Screen s, std::string_view c, PlanRow row, Quantity quantity, const Reason &reason)
+{
+    m_collector.writeCause(s, c, row, quantity, reason);
+    m_screens.writeCause(s, c, row, quantity, reason);
+}
+void SheetTee::recordBoundCause(Bound bound, const Reason &reason)
+{
+    m_collector.recordBoundCause(bound, reason);
+    m_screens.recordBoundCause(bound, reason);
+}
+void SheetTee::recordWarning(const std::string &sentence)
+{
+    m_collector.recordWarning(sentence);
+    m_screens.recordWarning(sentence);
+}
 void SheetTee::showMessage(const std::string &text)
 {
     m_collector.showMessage(text);

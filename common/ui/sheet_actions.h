@@ -29,6 +29,9 @@ public:
     void writeReason(Screen s, std::string_view c, const std::string &why) override;
     void recordBound(std::string_view name, double value, const std::string &source) override;
     void recordConflict(const std::string &phrase) override;
+    void writeCause(Screen s, std::string_view c, PlanRow row, Quantity quantity, const Reason &reason) override;
+    void recordBoundCause(Bound bound, const Reason &reason) override;
+    void recordWarning(const std::string &sentence) override;
     void showMessage(const std::string &text) override;
     void messageField(std::string_view field) override;
     void fieldRead(std::string_view field, double value) override { m_collector.fieldRead(field, value); }

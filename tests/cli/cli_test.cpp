@@ -100,6 +100,36 @@ TEST_F(Cli, WorkedExampleAsJsonGivesTheCaptionsAndExactNumbers)
     EXPECT_NE(passes[2]["depth"].toDouble(), 2.09819);
 }
 
+TEST_F(Cli, JsonGivesEachBoundsFieldsAndRowsTheCountsReasonAndTheWarnings)
+{
+    write("ex.sulcam", sulcamJob(R"(, "x1": "5", "x11": "0,5")"));
+    write("diag.sulcam", sulcamJob(R"(, "x2": "11")"));
+    const Result r = sulcam({"--plan", "--format", "json", "ex.sulcam", "diag.sulcam"});
+    const auto lines = r.lines();
+    ASSERT_EQ(lines.size(), 2);
+    const QJsonObject bounds = lines[0]["bounds"].toObject();
+    // atmax and akmax tie at 5: both set aamax, and through adesb the first and antepenultimate rows.
+    EXPECT_EQ(bounds["aamax"]["fields"].toArray(), QJsonArray({"x1", "x8"}));
+    EXPECT_EQ(bounds["aamax"]["rows"].toArray(), QJsonArray({1, 2}));
+    EXPECT_EQ(bounds["aamax"]["source"], "atmax (tecnològiques) = akmax (eina)");
+    EXPECT_EQ(bounds["fsmax"]["rows"].toArray(), QJsonArray({0, 4}));
+    EXPECT_EQ(bounds["famin"]["rows"].toArray(), QJsonArray());
+    const QJsonArray passes = lines[0]["passes"].toArray();
+    ASSERT_EQ(passes.size(), 5);
+    EXPECT_EQ(passes[1]["count_why"], "passades d'adesb 5 mm que caben en 7,09819 mm") << "hidden label, kept reason";
+    for (qsizetype i : {0, 2, 3, 4})
+        EXPECT_TRUE(passes[i]["count_why"].isNull()) << i;
+    EXPECT_EQ(lines[0]["warnings"].toArray(),
+              QJsonArray({"aumin (altres) 0,5 mm no entra en cap límit: la profunditat de passada mínima aamin només la "
+                          "fixen atmin i avmin.",
+                          "La profunditat de la passada d'acabat, 0,4 mm, és més petita que aumin (altres) 0,5 mm."}));
+    // A diagnostic has no rows to set, and an empty list of warnings.
+    EXPECT_EQ(lines[1]["outcome"], "diagnostic");
+    EXPECT_EQ(lines[1]["bounds"]["aamin"]["rows"].toArray(), QJsonArray());
+    EXPECT_EQ(lines[1]["bounds"]["aamin"]["fields"].toArray(), QJsonArray({"x2"}));
+    EXPECT_EQ(lines[1]["warnings"].toArray(), QJsonArray());
+}
+
 TEST_F(Cli, OutcomesAndExitStatusInBothFormats)
 {
     write("ex.sulcam", sulcamJob(""));

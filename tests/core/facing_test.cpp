@@ -2,6 +2,7 @@
 #include "input.h"
 #include "planner.h"
 #include "recording.h"
+#include "worked_example.h"
 
 #include <gtest/gtest.h>
 
@@ -26,9 +27,8 @@ struct FacingScreen {
 
     FacingScreen()
     {
-        fields.texts = {{"x14", "180"}, {"x17", "0.8"}, {"x15", "0.016"}, {"x18", "0.1"}, {"x16", "210000"},
-                        {"x19", "28"},  {"x22", "220"}, {"x20", "10"},    {"x21", "1000"}, {"x2", "0,2"},
-                        {"x4", "0,00001"}, {"x8", "5"}, {"x9", "0,3"}};
+        for (auto &[k, v] : torn::testing::facingWorkedExample())
+            fields.texts[k] = v;
     }
     void set(const Texts &overrides)
     {

@@ -4,6 +4,7 @@
 #include "planner.h"
 #include "recording.h"
 #include "step_state.h"
+#include "worked_example.h"
 
 #include <gtest/gtest.h>
 
@@ -30,11 +31,8 @@ struct GroovingScreen {
 
     GroovingScreen()
     {
-        fields.texts = {{"x14", "180"},   {"x17", "0.8"},  {"x21", "10"},     {"x22", "20"},
-                        {"x15", "0.016"}, {"x18", "0.1"},  {"x16", "210000"}, {"x19", "28"},
-                        {"x20", "3"},     {"x24", "220"},  {"x23", "1000"},   {"x1", "100000"},
-                        {"x2", "0,2"},    {"x3", "100000"}, {"x4", "1E-10"},  {"x8", "5"},
-                        {"x9", "0,3"}};
+        for (auto &[k, v] : torn::testing::groovingWorkedExample())
+            fields.texts[k] = v;
         fields.options = {{"x25", true}, {"x26", false}};
     }
     void set(const Texts &overrides)

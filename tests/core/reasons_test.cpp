@@ -4,6 +4,7 @@
 #include "planner.h"
 #include "recording.h"
 #include "step_state.h"
+#include "worked_example.h"
 
 #include <gtest/gtest.h>
 
@@ -20,17 +21,10 @@ using Texts = std::map<std::string, std::string>;
 
 enum class Program { sulcam, planor };
 
-// The worked example of each program (the same inputs as the planner and facing tests).
+// The worked example of each program, the fixture the planner and facing tests share.
 Texts startTexts(Program program)
 {
-    if (program == Program::sulcam)
-        return {{"x14", "180"},   {"x17", "0.8"},  {"x21", "10"},     {"x22", "20"},  {"x15", "0.016"},
-                {"x18", "0.1"},   {"x16", "210000"}, {"x19", "28"},   {"x20", "3"},   {"x24", "220"},
-                {"x23", "1000"},  {"x1", "100000"}, {"x2", "0,2"},    {"x3", "100000"}, {"x4", "1E-10"},
-                {"x8", "5"},      {"x9", "0,3"}};
-    return {{"x14", "180"}, {"x17", "0.8"}, {"x15", "0.016"}, {"x18", "0.1"}, {"x16", "210000"},
-            {"x19", "28"},  {"x22", "220"}, {"x20", "10"},    {"x21", "1000"}, {"x2", "0,2"},
-            {"x4", "0,00001"}, {"x8", "5"}, {"x9", "0,3"}};
+    return program == Program::sulcam ? torn::testing::groovingWorkedExample() : torn::testing::facingWorkedExample();
 }
 
 // One CÀLCUL on a fresh state, as the command line and the plan sheet see it.
@@ -66,102 +60,144 @@ struct PlanCase {
     bool doubleClamping = false;
 };
 
-const char *const kTool = "amplada de l'eina", *const kRa = "rugositat Ra", *const kRest = "resta de la profunditat";
-const char *const kAkmax = "akmax (eina)", *const kFkmax = "fkmax (eina)", *const kAtmin = "atmin (tecnològiques)";
 
 const std::vector<PlanCase> &planCases()
 {
     static const std::vector<PlanCase> cases = {
         {"worked example: first pass at adesb clamped to aamax, antepenultimate the rest, table row and column",
          Program::sulcam, {}, Screen::rescil3,
-         {{"rescil3pas0", "3,00000", kTool},
-          {"rescil3ava0", "0,08000", kRa},
-          {"rescil3pas1", "5,00000", kAkmax},
-          {"rescil3ava1", "0,30000", kFkmax},
-          {"rescil3pas2", "2,09819", kRest},
-          {"rescil3ava2", "0,30000", kFkmax},
-          {"rescil3pas3", "2,50181", kRest},
-          {"rescil3ava3", "0,10000", "taula (fila 2,5 mm, columna 0,1 mm/rev)"},
-          {"rescil3pas4", "0,40000", "taula (fila 2,5 mm, columna 0,1 mm/rev) + aamin"},
-          {"rescil3ava4", "0,08000", kRa}}},
+         {{"rescil3pas0", "3,00000", "amplada de l'eina 3 mm"},
+          {"rescil3ava0", "0,08000", "rugositat Ra 0,8 µm: 0,1·Ra"},
+          {"rescil3pas1", "5,00000", "akmax (eina)"},
+          {"rescil3ava1", "0,30000", "fkmax (eina)"},
+          {"rescil3pas2", "2,09819", "resta: profunditat de ranura 10 mm − 1 × 5 mm de primeres passades − apen "
+            "2,5 mm − asmax 0,401811 mm"},
+          {"rescil3ava2", "0,30000", "fkmax (eina)"},
+          {"rescil3pas3", "2,50181", "apen 2,5 mm (taula de sobreespessors, fila 2,5 mm: la més fonda amb un "
+            "sobreespessor dins el marge 0,201811 mm) + marge que l'acabat no fa "
+            "servir 0,00181113 mm"},
+          {"rescil3ava3", "0,10000", "taula de sobreespessors (fila 2,5 mm, columna 0,1 mm/rev) per al marge "
+            "0,201811 mm"},
+          {"rescil3pas4", "0,40000", "sobreespessor 0,2 mm de la taula de sobreespessors (fila 2,5 mm, columna "
+            "0,1 mm/rev) + aamin 0,2 mm"},
+          {"rescil3ava4", "0,08000", "rugositat Ra 0,8 µm: 0,1·Ra"}}},
         {"groove as long as the tool: one entry", Program::sulcam, {{"x22", "3"}}, Screen::rescil1,
-         {{"rescil1pas", "3,00", kTool}, {"rescil1ava", "0,08000", kRa}}},
+         {{"rescil1pas", "3,00", "amplada de l'eina 3 mm; una sola entrada: la ranura, de 3 mm, és tan llarga "
+            "com l'eina és ampla"},
+          {"rescil1ava", "0,08000", "rugositat Ra 0,8 µm: 0,1·Ra"}}},
         {"single entry shows the roughness feed though the finishing force lowered it",
          Program::sulcam, {{"x23", "10"}, {"x21", "0,3"}}, Screen::rescil1,
-         {{"rescil1pas", "3,00", kTool}, {"rescil1ava", "0,08000", kRa}}},
+         {{"rescil1pas", "3,00", "amplada de l'eina 3 mm; una sola entrada: la profunditat de ranura 0,3 mm no "
+            "passa d'asmax 0,401811 mm"},
+          {"rescil1ava", "0,08000", "rugositat Ra 0,8 µm: 0,1·Ra"}}},
         {"two kinds of passes from pas6", Program::sulcam, {{"x21", "2"}}, Screen::rescil2,
-         {{"rescil2pas1", "1,61000", kRest},
-          {"rescil2pas2", "0,39000", "taula (fila 2 mm, columna 0,2 mm/rev) + aamin"},
-          {"rescil2ava1", "0,20000", "taula (fila 2 mm, columna 0,2 mm/rev)"}}},
+         {{"rescil2pas1", "1,61000", "profunditat de ranura 2 mm − passada d'acabat 0,39 mm (sobreespessor 0,19 "
+            "mm de la taula de sobreespessors (fila 2 mm, columna 0,2 mm/rev) + aamin "
+            "0,2 mm)"},
+          {"rescil2pas2", "0,39000", "sobreespessor 0,19 mm de la taula de sobreespessors (fila 2 mm, columna "
+            "0,2 mm/rev) + aamin 0,2 mm"},
+          {"rescil2ava1", "0,20000", "taula de sobreespessors (fila 2 mm, columna 0,2 mm/rev) per al marge "
+            "0,201811 mm"}}},
         {"penultimate pass raised to aamin leaves the rest to the finishing pass", Program::sulcam,
          {{"x17", "0,8"}, {"x18", "1"}, {"x21", "0,5"}, {"x23", "100"}, {"x4", "0,01"}, {"x8", "3,3"}, {"x9", "0,5"}},
          Screen::rescil2,
-         {{"rescil2pas1", "0,20000", kAtmin},
-          {"rescil2pas2", "0,30000", kRest},
-          {"rescil2ava1", "0,10000", "taula (fila 0,5 mm, columna 0,1 mm/rev)"}}},
+         {{"rescil2pas1", "0,20000", "atmin (tecnològiques)"},
+          {"rescil2pas2", "0,30000", "el que resta amb la penúltima passada pujada a aamin 0,2 mm"},
+          {"rescil2ava1", "0,10000", "taula de sobreespessors (fila 0,5 mm, columna 0,1 mm/rev) per al marge "
+            "0,1 mm"}}},
         {"penultimate feed capped at famax", Program::sulcam,
          {{"x17", "1,6"}, {"x18", "1"}, {"x2", "0,05"}, {"x21", "3"}, {"x8", "3,3"}, {"x9", "0,2"}}, Screen::rescil2,
-         {{"rescil2ava1", "0,20000", kFkmax}, {"rescil2ava0", "0,16000", kRa}}},
+         {{"rescil2ava1", "0,20000", "fkmax (eina)"}, {"rescil2ava0", "0,16000", "rugositat Ra 1,6 µm: 0,1·Ra"}}},
         {"no table cell: the earlier allowance and a feed of 0, allowed by a negative famin", Program::sulcam,
          {{"x2", "0,3118"}, {"x21", "1,1"}, {"x4", "-1"}, {"x7", "-1"}}, Screen::rescil2,
-         {{"rescil2pas2", "0,31180", "cap cel·la de la taula: sobreespessor anterior + aamin"},
-          {"rescil2ava1", "0,00000", "cap cel·la de la taula: avanç 0"}}},
+         {{"rescil2pas2", "0,31180", "sobreespessor anterior 0 mm: cap cel·la de la fila 1 mm de la taula de "
+            "sobreespessors cap dins el marge 0,0900111 mm + aamin 0,3118 mm"},
+          {"rescil2ava1", "0,00000", "cap cel·la de la fila 1 mm de la taula de sobreespessors cap dins el "
+            "marge 0,0900111 mm: avanç 0"}}},
         {"several first passes deeper than adesb: pas13 on three kinds", Program::sulcam, {{"x18", "0,01"}},
          Screen::rescil41,
-         {{"rescil41num", "2", "passades de fins a 1,33·adesb"},
-          {"rescil41pas1", "3,54909", "resta de la profunditat en parts iguals"},
-          {"rescil41ava1", "0,26329", "força de desbast (adesb a famax)"},
-          {"rescil41pas2", "2,50181", kRest},
-          {"rescil41pas3", "0,40000", "taula (fila 2,5 mm, columna 0,1 mm/rev) + aamin"}}},
+         {{"rescil41num", "2", "passades per sota de 1,33·adesb = 4,28011 mm per a 7,09819 mm"},
+          {"rescil41pas1", "3,54909", "7,09819 mm en 2 parts iguals, per sota de 1,33·adesb = 4,28011 mm; adesb "
+            "3,21812 mm (força admissible de desbast: Fdesbast_max 286,99 N per la "
+            "deflexió de desbast 0,01 mm)"},
+          {"rescil41ava1", "0,26329", "força admissible de desbast: Fdesbast_max 286,99 N per la deflexió de "
+            "desbast 0,01 mm"},
+          {"rescil41pas2", "2,50181", "apen 2,5 mm (taula de sobreespessors, fila 2,5 mm: la més fonda amb un "
+            "sobreespessor dins el marge 0,201811 mm) + marge que l'acabat no fa "
+            "servir 0,00181113 mm"},
+          {"rescil41pas3", "0,40000", "sobreespessor 0,2 mm de la taula de sobreespessors (fila 2,5 mm, columna "
+            "0,1 mm/rev) + aamin 0,2 mm"}}},
         {"pas12 finds no first pass and hands over: first-pass feed capped at famax", Program::sulcam,
          {{"x21", "6"}}, Screen::rescil41,
-         {{"rescil41pas1", "3,09819", "resta de la profunditat en parts iguals"}, {"rescil41ava1", "0,30000", kFkmax}}},
+         {{"rescil41pas1", "3,09819", "3,09819 mm en una sola passada, per sota de 1,33·adesb = 6,65 mm; adesb "
+            "5 mm (akmax (eina))"},
+          {"rescil41ava1", "0,30000", "fkmax (eina)"}}},
         {"finishing feed lowered by the finishing deflection, penultimate feed by the roughing one", Program::sulcam,
          {{"x23", "10"}, {"x21", "2"}}, Screen::rescil41,
-         {{"rescil41ava0", "0,01938", "força admissible d'acabat"},
-          {"rescil41ava3", "0,01938", "força admissible d'acabat"},
-          {"rescil41ava2", "0,16679", "força admissible de desbast"},
-          {"rescil41pas3", "0,33000", "taula (fila 0,5 mm, columna 0,2 mm/rev) + aamin"}}},
+         {{"rescil41ava0", "0,01938", "força admissible d'acabat: Facabat_max 4,59184 N per la deflexió "
+            "d'acabat 0,016 mm, a asmax 0,401811 mm"},
+          {"rescil41ava3", "0,01938", "força admissible d'acabat: Facabat_max 4,59184 N per la deflexió "
+            "d'acabat 0,016 mm, a asmax 0,401811 mm"},
+          {"rescil41ava2", "0,16679", "força admissible de desbast: Fdesbast_max 28,699 N per la deflexió de "
+            "desbast 0,1 mm"},
+          {"rescil41pas3", "0,33000", "sobreespessor 0,13 mm de la taula de sobreespessors (fila 0,5 mm, "
+            "columna 0,2 mm/rev) + aamin 0,2 mm"}}},
         {"pas12 with two first passes", Program::sulcam, {{"x21", "17"}, {"x22", "30"}}, Screen::rescil3,
-         {{"rescil3num", "2", "passades d'adesb que hi caben"},
-          {"rescil3pas1", "5,00000", kAkmax},
-          {"rescil3pas2", "4,09819", kRest}}},
+         {{"rescil3num", "2", "passades d'adesb 5 mm que caben en 14,0982 mm"},
+          {"rescil3pas1", "5,00000", "akmax (eina)"},
+          {"rescil3pas2", "4,09819", "resta: profunditat de ranura 17 mm − 2 × 5 mm de primeres passades − apen "
+            "2,5 mm − asmax 0,401811 mm"}}},
         {"pas12 redistributes the antepenultimate shortfall over the first passes", Program::sulcam,
          {{"x17", "3,2"}, {"x18", "0,001"}, {"x21", "2,5"}, {"x4", "0,01"}, {"x8", "3,3"}, {"x9", "0,5"}},
          Screen::rescil3,
-         {{"rescil3num", "2", "passades d'adesb que hi caben"},
-          {"rescil3pas1", "0,20048", "redistribuïda per respectar aamin"},
-          {"rescil3pas2", "0,20000", kAtmin},
-          {"rescil3ava1", "0,50000", kFkmax}}},
+         {{"rescil3num", "2", "passades d'adesb 0,21939 mm que caben en 0,600967 mm"},
+          {"rescil3pas1", "0,20048", "adesb 0,21939 mm menys 0,0189061 mm perquè l'avantpenúltima passada "
+            "arribi a aamin 0,2 mm"},
+          {"rescil3pas2", "0,20000", "atmin (tecnològiques)"},
+          {"rescil3ava1", "0,50000", "fkmax (eina)"}}},
         {"pas13 at aamax: first-pass feed from the roughing force, antepenultimate capped", Program::sulcam,
          {{"x18", "0,01"}, {"x8", "3,3"}}, Screen::rescil3,
-         {{"rescil3num", "2", "passades d'aamax que hi caben"},
-          {"rescil3pas1", "3,30000", kAkmax},
-          {"rescil3ava1", "0,29012", "força de desbast (adesb a famax)"},
-          {"rescil3pas2", "0,49819", kRest},
-          {"rescil3ava2", "0,30000", kFkmax}}},
+         {{"rescil3num", "2", "passades d'aamax 3,3 mm que caben en 7,09819 mm"},
+          {"rescil3pas1", "3,30000", "akmax (eina)"},
+          {"rescil3ava1", "0,29012", "força admissible de desbast: Fdesbast_max 286,99 N per la deflexió de "
+            "desbast 0,01 mm"},
+          {"rescil3pas2", "0,49819", "resta: profunditat de ranura 10 mm − 2 × 3,3 mm de primeres passades − "
+            "apen 2,5 mm − asmax 0,401811 mm"},
+          {"rescil3ava2", "0,30000", "fkmax (eina)"}}},
         {"pas13 at aamax redistributes; a margin under 0,08 fixes the allowance and the feed", Program::sulcam,
          {{"x18", "0,03"}, {"x2", "0,35"}, {"x21", "3,5"}, {"x23", "10000"}, {"x4", "0,05"}, {"x8", "0,5"}},
          Screen::rescil3,
-         {{"rescil3num", "5", "passades d'aamax que hi caben"},
-          {"rescil3pas1", "0,44964", "redistribuïda per respectar aamin"},
-          {"rescil3pas2", "0,35000", kAtmin},
-          {"rescil3pas4", "0,43000", "marge sota 0,08 mm: 0,08 mm + aamin"},
-          {"rescil3ava3", "0,10000", "marge sota 0,08 mm: 0,1 mm/rev"}}},
+         {{"rescil3num", "5", "passades d'aamax 0,5 mm que caben en 2,59819 mm"},
+          {"rescil3pas1", "0,44964", "aamax 0,5 mm menys 0,0503622 mm perquè l'avantpenúltima passada arribi a "
+            "aamin 0,35 mm"},
+          {"rescil3pas2", "0,35000", "atmin (tecnològiques)"},
+          {"rescil3pas4", "0,43000", "sobreespessor 0,08 mm pel marge 0,0518111 mm, sota 0,08 mm + aamin 0,35 mm"},
+          {"rescil3ava3", "0,10000", "marge 0,0518111 mm, sota 0,08 mm: 0,1 mm/rev"}}},
         {"double clamping: the same reasons, other forces", Program::sulcam, {}, Screen::rescil3,
-         {{"rescil3pas1", "5,00000", kAkmax}, {"rescil3pas2", "2,09819", kRest}}, true},
+         {{"rescil3pas1", "5,00000", "akmax (eina)"},
+          {"rescil3pas2", "2,09819", "resta: profunditat de ranura 10 mm − 1 × 5 mm de primeres passades − apen 2,5 mm − asmax 0,401811 mm"}}, true},
         {"planor: one pass takes the whole thickness", Program::planor, {{"x20", "0,3"}}, Screen::rescil1,
-         {{"rescil1pas", "0,30000", "gruix a mecanitzar"}, {"rescil1ava", "0,08000", kRa}}},
+         {{"rescil1pas", "0,30000", "gruix a mecanitzar 0,3 mm, que no passa d'asmax 0,401811 mm: una sola "
+            "passada"},
+          {"rescil1ava", "0,08000", "rugositat Ra 0,8 µm: 0,1·Ra"}}},
         {"planor: one pass at the feed lowered by the finishing force", Program::planor,
          {{"x20", "0,3"}, {"x21", "10"}}, Screen::rescil1,
-         {{"rescil1ava", "0,01938", "força admissible d'acabat"}}},
+         {{"rescil1ava", "0,01938", "força admissible d'acabat: Facabat_max 4,59184 N per la deflexió d'acabat "
+            "0,016 mm, a asmax 0,401811 mm"}}},
         {"planor: two kinds", Program::planor, {{"x20", "2"}}, Screen::rescil2,
-         {{"rescil2pas1", "1,61000", kRest}, {"rescil2ava2", "0,08000", kRa}}},
+         {{"rescil2pas1", "1,61000", "gruix a mecanitzar 2 mm − passada d'acabat 0,39 mm (sobreespessor 0,19 mm "
+            "de la taula de sobreespessors (fila 2 mm, columna 0,2 mm/rev) + aamin 0,2 "
+            "mm)"},
+          {"rescil2ava2", "0,08000", "rugositat Ra 0,8 µm: 0,1·Ra"}}},
         {"planor: three kinds", Program::planor, {{"x18", "0,01"}}, Screen::rescil41,
-         {{"rescil41pas1", "3,54909", "resta de la profunditat en parts iguals"},
-          {"rescil41ava1", "0,26329", "força de desbast (adesb a famax)"}}},
+         {{"rescil41pas1", "3,54909", "7,09819 mm en 2 parts iguals, per sota de 1,33·adesb = 4,28011 mm; adesb "
+            "3,21812 mm (força admissible de desbast: Fdesbast_max 286,99 N per la "
+            "deflexió de desbast 0,01 mm)"},
+          {"rescil41ava1", "0,26329", "força admissible de desbast: Fdesbast_max 286,99 N per la deflexió de "
+            "desbast 0,01 mm"}}},
         {"planor: worked example, four kinds", Program::planor, {}, Screen::rescil3,
-         {{"rescil3pas1", "5,00000", kAkmax}, {"rescil3ava3", "0,10000", "taula (fila 2,5 mm, columna 0,1 mm/rev)"}}},
+         {{"rescil3pas1", "5,00000", "akmax (eina)"},
+          {"rescil3ava3", "0,10000", "taula de sobreespessors (fila 2,5 mm, columna 0,1 mm/rev) per al marge 0,201811 mm"}}},
     };
     return cases;
 }
@@ -223,38 +259,39 @@ TEST(Reasons, BoundsCarryTheirSources)
           {"aamin", "atmin (tecnològiques)"},
           {"famax", "fkmax (eina)"},
           {"famin", "fvmin (màquina) buida, per defecte 1E-06"},
-          {"asmax", "rugositat Ra i duresa BHN"},
-          {"fsmax", "rugositat Ra"},
-          {"Facabat_max", "deflexió d'acabat, embridament simple"},
-          {"Fdesbast_max", "deflexió de desbast, embridament simple"},
+          {"asmax", "rugositat Ra 0,8 µm i duresa BHN 180: 32·Ra/BHN^0,8"},
+          {"fsmax", "rugositat Ra 0,8 µm: 0,1·Ra"},
+          {"Facabat_max", "deflexió d'acabat 0,016 mm, embridament simple"},
+          {"Fdesbast_max", "deflexió de desbast 0,1 mm, embridament simple"},
           {"adesb", "akmax (eina)"}}},
         {"double clamping", Program::sulcam, {}, true,
-         {{"Facabat_max", "deflexió d'acabat, embridament doble"},
-          {"Fdesbast_max", "deflexió de desbast, embridament doble"}}},
-        {"dialog's no-bound values win where nothing tighter was given; a tie keeps the first", Program::sulcam,
+         {{"Facabat_max", "deflexió d'acabat 0,016 mm, embridament doble"},
+          {"Fdesbast_max", "deflexió de desbast 0,1 mm, embridament doble"}}},
+        {"dialog's no-bound values win where nothing tighter was given; a tie names every restriction that attains the bound", Program::sulcam,
          {{"x8", ""}, {"x9", ""}, {"x7", "1E-10"}}, false,
          {{"aamax", "atmax (tecnològiques) sense cota, 100000"},
           {"famax", "ftmax (tecnològiques) sense cota, 100000"},
-          {"famin", "ftmin (tecnològiques) sense cota, 1E-10"},
-          {"adesb", "força admissible de desbast"}}},
+          {"famin", "ftmin (tecnològiques) sense cota, 1E-10 = fvmin (màquina) sense cota, 1E-10"},
+          {"adesb", "força admissible de desbast: Fdesbast_max 2869,9 N per la deflexió de desbast 0,1 mm"}}},
         {"a machine and an other restriction win", Program::sulcam, {{"x5", "4"}, {"x6", "0,25"}, {"x12", "0,2"}},
          false,
          {{"aamax", "avmax (màquina)"}, {"aamin", "avmin (màquina)"}, {"famax", "fumax (altres)"}}},
         {"finishing feed lowered by the finishing force", Program::sulcam, {{"x23", "10"}, {"x21", "2"}}, false,
-         {{"fsmax", "força admissible d'acabat"}, {"adesb", "força admissible de desbast"}}},
+         {{"fsmax", "força admissible d'acabat: Facabat_max 4,59184 N per la deflexió d'acabat 0,016 mm, a asmax 0,401811 mm"},
+          {"adesb", "força admissible de desbast: Fdesbast_max 28,699 N per la deflexió de desbast 0,1 mm"}}},
         {"single entry: the roughness feed again", Program::sulcam, {{"x23", "10"}, {"x22", "3"}}, false,
-         {{"fsmax", "rugositat Ra"}}},
+         {{"fsmax", "rugositat Ra 0,8 µm: 0,1·Ra"}}},
         {"a typed value equal to the empty field's default is still a typed value", Program::sulcam,
          {{"x5", "1000000"}, {"x1", "1000000"}, {"x8", "1000000"}, {"x10", ""}}, false,
-         {{"aamax", "atmax (tecnològiques)"}}},
+         {{"aamax", "atmax (tecnològiques) = avmax (màquina) = akmax (eina) = aumax (altres) buida, per defecte 1000000"}}},
         {"planor's dialogs write no no-bound value: a typed 100000 is just typed", Program::planor,
          {{"x1", "100000"}, {"x8", ""}}, false,
          {{"aamax", "atmax (tecnològiques)"}}},
         {"planor: empty lower feed bounds take the reading's default; no clamping", Program::planor,
          {{"x4", ""}, {"x13", "0,00001"}}, false,
-         {{"famin", "ftmin (tecnològiques) buida, per defecte 1E-06"},
-          {"Facabat_max", "deflexió d'acabat"},
-          {"Fdesbast_max", "deflexió de desbast"}}},
+         {{"famin", "ftmin (tecnològiques) buida, per defecte 1E-06 = fvmin (màquina) buida, per defecte 1E-06"},
+          {"Facabat_max", "deflexió d'acabat 0,016 mm"},
+          {"Fdesbast_max", "deflexió de desbast 0,1 mm"}}},
     };
     for (const BoundCase &c : cases) {
         const PlanRecord r = planned(c.program, c.overrides, c.doubleClamping);
@@ -303,31 +340,34 @@ TEST(Reasons, DiagnosticsNameTheBoundsInConflictAndByHowMuch)
         {"thickness thinner than aamin", Program::planor, {{"x2", "11"}}, "Q1d",
          {"aamin 11 [atmin (tecnològiques)] > gruix a mecanitzar 10, diferència 1"}},
         {"q1a: finishing feed on the minimum", Program::sulcam, {{"x4", "0,08000000000000002"}}, "q1a",
-         {"famin 0,08 [ftmin (tecnològiques)] = fsmax 0,08 [rugositat Ra], diferència 0"}},
+         {"famin 0,08 [ftmin (tecnològiques)] = fsmax 0,08 [rugositat Ra 0,8 µm: 0,1·Ra], diferència 0"}},
         {"q1a: finishing depth below the minimum depth", Program::sulcam, {{"x2", "0,5"}}, "q1a",
-         {"aamin 0,5 [atmin (tecnològiques)] > asmax 0,401811 [rugositat Ra i duresa BHN], diferència 0,0981889"}},
+         {"aamin 0,5 [atmin (tecnològiques)] > asmax 0,401811 [rugositat Ra 0,8 µm i duresa BHN 180: 32·Ra/BHN^0,8], diferència 0,0981889"}},
         {"q1a: feed and depth above their maxima at once", Program::sulcam, {{"x9", "0,05"}, {"x8", "0,3"}}, "q1a",
-         {"fsmax 0,08 [rugositat Ra] > famax 0,05 [fkmax (eina)], diferència 0,03",
-          "asmax 0,401811 [rugositat Ra i duresa BHN] > aamax 0,3 [akmax (eina)], diferència 0,101811"}},
+         {"fsmax 0,08 [rugositat Ra 0,8 µm: 0,1·Ra] > famax 0,05 [fkmax (eina)], diferència 0,03",
+          "asmax 0,401811 [rugositat Ra 0,8 µm i duresa BHN 180: 32·Ra/BHN^0,8] > aamax 0,3 [akmax (eina)], diferència 0,101811"}},
         {"q1b: finishing feed lowered below famin", Program::sulcam, {{"x23", "10"}, {"x4", "0,05"}}, "q1b",
-         {"famin 0,05 [ftmin (tecnològiques)] > fsmax 0,0193816 [força admissible d'acabat], diferència 0,0306184"}},
+         {"famin 0,05 [ftmin (tecnològiques)] > fsmax 0,0193816 [força admissible d'acabat: Facabat_max 4,59184 N per la deflexió d'acabat 0,016 mm, "
+          "a asmax 0,401811 mm], diferència 0,0306184"}},
         {"q1b: penultimate feed on famax", Program::sulcam,
          {{"x17", "3,2"}, {"x2", "0,05"}, {"x21", "9"}, {"x23", "10000"}, {"x4", "0,01"}, {"x8", "8"}, {"x9", "0,5"}},
          "q1b",
-         {"avanç de la penúltima passada 0,5 [taula (fila 8 mm, columna 0,5 mm/rev)] = famax 0,5 [fkmax (eina)], "
+         {"avanç de la penúltima passada 0,5 [taula de sobreespessors (fila 8 mm, columna 0,5 mm/rev) per al marge "
+          "1,55724 mm] = famax 0,5 [fkmax (eina)], "
           "diferència 0"}},
         {"q1b: no table cell leaves the penultimate feed 0, below famin", Program::sulcam,
          {{"x2", "0,3118"}, {"x21", "1,1"}}, "q1b",
          {"famin 1E-06 [fvmin (màquina) buida, per defecte 1E-06] > avanç de la penúltima passada 0 [cap cel·la de "
-          "la taula: avanç 0], diferència 1E-06"}},
+          "la fila 1 mm de la taula de sobreespessors cap dins el marge 0,0900111 mm: avanç 0], diferència 1E-06"}},
         {"q1c: too deep for one pass, too shallow for two", Program::sulcam, {{"x21", "0,6"}, {"x2", "0,35"}}, "q1c",
          {"2·aamin 0,7 [atmin (tecnològiques)] > profunditat de ranura 0,6, diferència 0,1",
-          "profunditat de ranura 0,6 > asmax 0,401811 [rugositat Ra i duresa BHN], diferència 0,198189"}},
+          "profunditat de ranura 0,6 > asmax 0,401811 [rugositat Ra 0,8 µm i duresa BHN 180: 32·Ra/BHN^0,8], diferència 0,198189"}},
         {"q1f: antepenultimate pass below aamin with no first pass", Program::sulcam, {{"x21", "3"}}, "q1f",
-         {"aamin 0,2 [atmin (tecnològiques)] > avantpenúltima passada 0,0981889 [resta de la profunditat], "
-          "diferència 0,101811"}},
+         {"aamin 0,2 [atmin (tecnològiques)] > avantpenúltima passada 0,0981889 [resta: profunditat de ranura 3 mm − apen 2,5 mm − "
+          "asmax 0,401811 mm], diferència 0,101811"}},
         {"q1g: roughing depth below aamin", Program::sulcam, {{"x18", "0,0005"}}, "q1g",
-         {"aamin 0,2 [atmin (tecnològiques)] > adesb 0,160906 [força admissible de desbast], diferència 0,0390938"}},
+         {"aamin 0,2 [atmin (tecnològiques)] > adesb 0,160906 [força admissible de desbast: Fdesbast_max 14,3495 N per la deflexió de "
+          "desbast 0,0005 mm], diferència 0,0390938"}},
     };
     for (const ConflictCase &c : cases) {
         const PlanRecord r = planned(c.program, c.overrides);
@@ -343,7 +383,7 @@ TEST(Reasons, TheAsmaxOfQ1cCarriesItsReason)
     const CaptionRecord *asmax = r.caption("textq1c");
     ASSERT_NE(asmax, nullptr);
     EXPECT_EQ(asmax->text, "0,402");
-    EXPECT_EQ(asmax->why, "rugositat Ra i duresa BHN");
+    EXPECT_EQ(asmax->why, "rugositat Ra 0,8 µm i duresa BHN 180: 32·Ra/BHN^0,8");
 }
 
 // Steps driven on a prepared state, for the diagnostics no inputs reach; limits() has not run, so the
@@ -363,7 +403,8 @@ TEST_F(StepReasons, FinishingPassBelowAamin)
     const PlanRecord r = collector.take();
     EXPECT_EQ(r.diagnostic, "q1e");
     EXPECT_EQ(r.conflicts,
-              std::vector<std::string>{"aamin 0,2 > passada d'acabat 0,1 [resta de la profunditat], diferència 0,1"});
+              std::vector<std::string>{"aamin 0,2 > passada d'acabat 0,1 [el que resta amb la penúltima passada pujada a "
+                                       "aamin 0,2 mm], diferència 0,1"});
 }
 
 TEST_F(StepReasons, MissingFirstPassAtTheMaximumDepth)
@@ -378,15 +419,19 @@ TEST_F(StepReasons, MissingFirstPassAtTheMaximumDepth)
     const PlanRecord r = collector.take();
     EXPECT_EQ(r.diagnostic, "q1f");
     EXPECT_EQ(r.conflicts, std::vector<std::string>{
-                               "aamin 0,5 > avantpenúltima passada 0,3 [resta de la profunditat], diferència 0,2"});
+                               "aamin 0,5 > avantpenúltima passada 0,3 [resta: profunditat de ranura 1 mm − apen "
+                               "0,3 mm − asmax 0,4 mm], diferència 0,2"});
 }
 
-TEST(PassRows, RowsFollowTheScreenWithCountsAndReasons)
+TEST(PassRows, RowsFollowTheScreenWithNumbersCountsAndReasons)
 {
     struct Row {
         const char *kind, *label;
-        int count;
-        const char *depth, *depthWhy, *feed;
+        int number, count;
+        const char *depth;
+        Cause depthCause;
+        const char *feed;
+        bool countWhy; // the row carries its count's reason
     };
     struct Case {
         const char *tag;
@@ -394,32 +439,30 @@ TEST(PassRows, RowsFollowTheScreenWithCountsAndReasons)
         Texts overrides;
         std::vector<Row> rows;
     } cases[] = {
-        {"worked example",
+        {"worked example: one first pass, its count hidden but its reason kept",
          Program::sulcam,
          {},
-         {{"entrada", "Entrada d'eina", 1, "3,00000", kTool, "0,08000"},
-          {"primeres", "Primera passada", 1, "5,00000", kAkmax, "0,30000"},
-          {"avantpenultima", "Avantpenúltima passada", 1, "2,09819", kRest, "0,30000"},
-          {"penultima", "Penúltima passada", 1, "2,50181", kRest, "0,10000"},
-          {"acabat", "Passada d'acabat", 1, "0,40000", "taula (fila 2,5 mm, columna 0,1 mm/rev) + aamin",
-           "0,08000"}}},
+         {{"entrada", "Entrada d'eina", 0, 1, "3,00000", Cause::toolWidth, "0,08000", false},
+          {"primeres", "Primera passada", 1, 1, "5,00000", Cause::restrictions, "0,30000", true},
+          {"avantpenultima", "Avantpenúltima passada", 2, 1, "2,09819", Cause::antepenultimateRest, "0,30000", false},
+          {"penultima", "Penúltima passada", 3, 1, "2,50181", Cause::penultimate, "0,10000", false},
+          {"acabat", "Passada d'acabat", 4, 1, "0,40000", Cause::finishingAllowance, "0,08000", false}}},
         {"two first passes counted",
          Program::sulcam,
          {{"x18", "0,01"}},
-         {{"entrada", "Entrada d'eina", 1, "3,00000", kTool, "0,08000"},
-          {"primeres", "primeres passades", 2, "3,54909", "resta de la profunditat en parts iguals", "0,26329"},
-          {"penultima", "Penúltima passada", 1, "2,50181", kRest, "0,10000"},
-          {"acabat", "Passada d'acabat", 1, "0,40000", "taula (fila 2,5 mm, columna 0,1 mm/rev) + aamin",
-           "0,08000"}}},
+         {{"entrada", "Entrada d'eina", 0, 1, "3,00000", Cause::toolWidth, "0,08000", false},
+          {"primeres", "primeres passades", 1, 2, "3,54909", Cause::evenShare, "0,26329", true},
+          {"penultima", "Penúltima passada", 2, 1, "2,50181", Cause::penultimate, "0,10000", false},
+          {"acabat", "Passada d'acabat", 3, 1, "0,40000", Cause::finishingAllowance, "0,08000", false}}},
         {"sulcam's single entry", Program::sulcam, {{"x22", "3"}},
-         {{"entrada", "Entrada d'eina", 1, "3,00", kTool, "0,08000"}}},
+         {{"entrada", "Entrada d'eina", 0, 1, "3,00", Cause::singleEntry, "0,08000", false}}},
         {"planor's single pass", Program::planor, {{"x20", "0,3"}},
-         {{"acabat", "Passada d'acabat", 1, "0,30000", "gruix a mecanitzar", "0,08000"}}},
-        {"planor: two kinds, no tool row",
+         {{"acabat", "Passada d'acabat", 1, 1, "0,30000", Cause::singlePass, "0,08000", false}}},
+        {"planor: two kinds, no tool row, numbered from 1",
          Program::planor,
          {{"x20", "2"}},
-         {{"penultima", "Penúltima passada", 1, "1,61000", kRest, "0,20000"},
-          {"acabat", "Passada d'acabat", 1, "0,39000", "taula (fila 2 mm, columna 0,2 mm/rev) + aamin", "0,08000"}}},
+         {{"penultima", "Penúltima passada", 1, 1, "1,61000", Cause::penultimateRest, "0,20000", false},
+          {"acabat", "Passada d'acabat", 2, 1, "0,39000", Cause::finishingAllowance, "0,08000", false}}},
         {"a diagnostic has no rows", Program::sulcam, {{"x2", "11"}}, {}},
     };
     for (const Case &c : cases) {
@@ -430,11 +473,17 @@ TEST(PassRows, RowsFollowTheScreenWithCountsAndReasons)
             const Row &want = c.rows[i];
             EXPECT_EQ(rows[i].kind, want.kind) << c.tag << " " << i;
             EXPECT_EQ(rows[i].label, want.label) << c.tag << " " << i;
+            EXPECT_EQ(rows[i].number, want.number) << c.tag << " " << i;
             EXPECT_EQ(rows[i].count, want.count) << c.tag << " " << i;
             ASSERT_TRUE(rows[i].depth && rows[i].feed) << c.tag << " " << i;
             EXPECT_EQ(rows[i].depth->text, want.depth) << c.tag << " " << i;
-            EXPECT_EQ(rows[i].depth->why, want.depthWhy) << c.tag << " " << i;
+            EXPECT_EQ(rows[i].depth->reason.cause, want.depthCause) << c.tag << " " << i;
             EXPECT_EQ(rows[i].feed->text, want.feed) << c.tag << " " << i;
+            EXPECT_EQ(rows[i].countCaption != nullptr, want.countWhy) << c.tag << " " << i;
+            if (rows[i].countCaption) {
+                EXPECT_EQ(rows[i].countCaption->reason.cause, Cause::passesFit) << c.tag;
+                EXPECT_FALSE(rows[i].countCaption->why.empty()) << c.tag;
+            }
         }
     }
 }
@@ -452,3 +501,247 @@ TEST(PassRows, CaptionsAreListedInTheOrderTheyWereFirstWritten)
 }
 
 } // namespace
+
+namespace {
+
+std::vector<Bound> boundsOf(const Reason &r)
+{
+    std::vector<Bound> out;
+    for (int b = 1; b < kBoundCount; ++b)
+        if (r.involves(Bound(b)))
+            out.push_back(Bound(b));
+    return out;
+}
+
+std::vector<int> fieldsOf(const Reason &r)
+{
+    std::vector<int> out;
+    forEachField(r.fields, [&](int n) { out.push_back(n); });
+    return out;
+}
+
+using B = Bound;
+
+struct DataCase {
+    const char *tag;
+    Program program;
+    Texts overrides;
+    PlanRow row;
+    Quantity quantity;
+    const char *text;
+    Cause cause;
+    Bound at;
+    std::vector<Bound> bounds; // exactly the bounds behind the value, in the order of Bound
+    std::vector<int> fields;   // exactly the input fields behind it
+    const char *why;           // the phrase, when the case is about it
+};
+
+} // namespace
+
+TEST(ReasonData, EachValueCarriesItsCauseBoundsAndFields)
+{
+    using R = PlanRow;
+    using Q = Quantity;
+    const DataCase cases[] = {
+        {"worked example: the entry is the tool", Program::sulcam, {}, R::entry, Q::depth, "3,00000", Cause::toolWidth,
+         B::none, {}, {20}, "amplada de l'eina 3 mm"},
+        {"worked example: the first pass at adesb, capped at aamax", Program::sulcam, {}, R::first, Q::depth, "5,00000",
+         Cause::restrictions, B::adesb, {B::aamax, B::adesb}, {8}, "akmax (eina)"},
+        {"worked example: the first feed at famax", Program::sulcam, {}, R::first, Q::feed, "0,30000",
+         Cause::restrictions, B::famax, {B::famax}, {9}, "fkmax (eina)"},
+        {"worked example: the antepenultimate is what the others leave", Program::sulcam, {}, R::antepenultimate,
+         Q::depth, "2,09819", Cause::antepenultimateRest, B::none, {B::aamax, B::aamin, B::asmax, B::adesb},
+         {2, 8, 14, 17, 21},
+         "resta: profunditat de ranura 10 mm − 1 × 5 mm de primeres passades − apen 2,5 mm − asmax 0,401811 mm"},
+        {"worked example: the penultimate is apen from the table and the unused margin", Program::sulcam, {},
+         R::penultimate, Q::depth, "2,50181", Cause::penultimate, B::none, {B::aamin, B::asmax}, {2, 14, 17},
+         "apen 2,5 mm (taula de sobreespessors, fila 2,5 mm: la més fonda amb un sobreespessor dins el marge "
+         "0,201811 mm) + marge que l'acabat no fa servir 0,00181113 mm"},
+        {"worked example: the penultimate feed from the allowance table", Program::sulcam, {}, R::penultimate,
+         Q::feed, "0,10000", Cause::allowanceCell, B::none, {B::aamin, B::asmax}, {2, 14, 17},
+         "taula de sobreespessors (fila 2,5 mm, columna 0,1 mm/rev) per al marge 0,201811 mm"},
+        {"worked example: the finishing pass is the allowance and aamin", Program::sulcam, {}, R::finishing,
+         Q::depth, "0,40000", Cause::finishingAllowance, B::none, {B::aamin, B::asmax}, {2, 14, 17},
+         "sobreespessor 0,2 mm de la taula de sobreespessors (fila 2,5 mm, columna 0,1 mm/rev) + aamin 0,2 mm"},
+        {"worked example: the finishing feed from the roughness", Program::sulcam, {}, R::finishing, Q::feed,
+         "0,08000", Cause::roughness, B::fsmax, {B::fsmax}, {17}, "rugositat Ra 0,8 µm: 0,1·Ra"},
+        {"worked example: one first pass of adesb fits", Program::sulcam, {}, R::first, Q::count, "1",
+         Cause::passesFit, B::none, {B::aamax, B::aamin, B::asmax, B::adesb}, {2, 8, 14, 17, 21},
+         "passades d'adesb 5 mm que caben en 7,09819 mm"},
+        {"akmax 2: apen is aamax, deeper with the margin the finishing pass leaves", Program::sulcam, {{"x8", "2"}},
+         R::penultimate, Q::depth, "2,01181", Cause::penultimate, B::none, {B::aamax, B::aamin, B::asmax},
+         {2, 8, 14, 17}, "apen 2 mm (aamax 2 mm (akmax (eina))) + marge que l'acabat no fa servir 0,0118111 mm"},
+        {"a tie names every restriction that attains the bound", Program::sulcam, {{"x1", "5"}}, R::first, Q::depth,
+         "5,00000", Cause::restrictions, B::adesb, {B::aamax, B::adesb}, {1, 8},
+         "atmax (tecnològiques) = akmax (eina)"},
+        {"rescil41: the first passes share the depth below 1,33·adesb, set by the roughing deflection",
+         Program::sulcam, {{"x18", "0,01"}}, R::first, Q::depth, "3,54909", Cause::evenShare, B::none,
+         {B::aamin, B::famax, B::asmax, B::Fdesbast_max, B::adesb}, {2, 9, 14, 16, 17, 18, 19, 21, 23, 24}, nullptr},
+        {"rescil41: the first feed is the roughing force's, famax cancels", Program::sulcam, {{"x18", "0,01"}},
+         R::first, Q::feed, "0,26329", Cause::roughingForce, B::none, {B::Fdesbast_max}, {16, 18, 19, 23, 24},
+         nullptr},
+        {"apen from 1,33·adesb", Program::sulcam, {{"x18", "0,005"}}, R::penultimate, Q::depth, nullptr,
+         Cause::penultimate, B::none, {B::aamin, B::famax, B::asmax, B::Fdesbast_max, B::adesb},
+         {2, 9, 14, 16, 17, 18, 19, 23, 24}, nullptr},
+        {"rescil3 at aamax: a redistributed pass names the bound it came from", Program::sulcam,
+         {{"x18", "0,03"}, {"x2", "0,35"}, {"x21", "3,5"}, {"x23", "10000"}, {"x4", "0,05"}, {"x8", "0,5"}}, R::first,
+         Q::depth, "0,44964", Cause::redistributed, B::none, {B::aamax, B::aamin}, {2, 8},
+         "aamax 0,5 mm menys 0,0503622 mm perquè l'avantpenúltima passada arribi a aamin 0,35 mm"},
+        {"rescil2: the penultimate is the depth less the finishing allowance and aamin", Program::sulcam,
+         {{"x21", "2"}}, R::penultimate, Q::depth, "1,61000", Cause::penultimateRest, B::none, {B::aamin, B::asmax},
+         {2, 14, 17, 21},
+         "profunditat de ranura 2 mm − passada d'acabat 0,39 mm (sobreespessor 0,19 mm de la taula de "
+         "sobreespessors (fila 2 mm, columna 0,2 mm/rev) + aamin 0,2 mm)"},
+        {"sulcam's single entry: the groove is as long as the tool is wide", Program::sulcam, {{"x22", "3"}},
+         R::entry, Q::depth, "3,00", Cause::singleEntry, B::none, {}, {20, 22},
+         "amplada de l'eina 3 mm; una sola entrada: la ranura, de 3 mm, és tan llarga com l'eina és ampla"},
+        {"sulcam's single entry: the groove no deeper than asmax", Program::sulcam, {{"x21", "0,3"}}, R::entry,
+         Q::depth, "3,00", Cause::singlePass, B::none, {B::asmax}, {14, 17, 20, 21},
+         "amplada de l'eina 3 mm; una sola entrada: la profunditat de ranura 0,3 mm no passa d'asmax 0,401811 mm"},
+        {"sulcam's single entry: the groove exactly twice aamin", Program::sulcam, {{"x21", "0,7"}, {"x2", "0,35"}},
+         R::entry, Q::depth, "3,00", Cause::singlePass, B::none, {B::aamin}, {2, 20, 21},
+         "amplada de l'eina 3 mm; una sola entrada: la profunditat de ranura 0,7 mm és exactament 2·aamin"},
+        {"planor's single pass: the thickness no more than asmax", Program::planor, {{"x20", "0,3"}}, R::finishing,
+         Q::depth, "0,30000", Cause::singlePass, B::none, {B::asmax}, {14, 17, 20},
+         "gruix a mecanitzar 0,3 mm, que no passa d'asmax 0,401811 mm: una sola passada"},
+        {"the finishing feed lowered by the finishing deflection", Program::sulcam, {{"x23", "10"}, {"x21", "2"}},
+         R::finishing, Q::feed, "0,01938", Cause::finishingForce, B::fsmax, {B::asmax, B::fsmax, B::Facabat_max},
+         {14, 15, 16, 17, 19, 23, 24}, nullptr},
+        {"the penultimate feed lowered by the roughing deflection", Program::sulcam, {{"x23", "10"}, {"x21", "2"}},
+         R::penultimate, Q::feed, "0,16679", Cause::roughingForce, B::none, {B::Fdesbast_max}, {16, 18, 19, 23, 24},
+         nullptr},
+        {"planor's bounds take planor's fields", Program::planor, {{"x18", "0,01"}}, R::first, Q::feed, "0,26329",
+         Cause::roughingForce, B::none, {B::Fdesbast_max}, {16, 18, 19, 21, 22}, nullptr},
+    };
+    for (const DataCase &c : cases) {
+        const PlanRecord r = planned(c.program, c.overrides);
+        ASSERT_EQ(r.outcome, Outcome::plan) << c.tag << ": " << r.message << r.diagnostic;
+        const CaptionRecord *v = c.quantity == Quantity::count && r.firstPassesCount ? &*r.firstPassesCount
+                                                                                   : r.caption(c.row, c.quantity);
+        ASSERT_NE(v, nullptr) << c.tag;
+        if (c.text) {
+            EXPECT_EQ(v->text, c.text) << c.tag;
+        }
+        EXPECT_EQ(v->row, c.row) << c.tag;
+        EXPECT_EQ(v->quantity, c.quantity) << c.tag;
+        EXPECT_EQ(causeName(v->reason.cause), std::string(causeName(c.cause))) << c.tag;
+        EXPECT_EQ(boundName(v->reason.at), std::string(boundName(c.at))) << c.tag;
+        EXPECT_EQ(boundsOf(v->reason), c.bounds) << c.tag;
+        EXPECT_EQ(fieldsOf(v->reason), c.fields) << c.tag;
+        if (c.why) {
+            EXPECT_EQ(v->why, c.why) << c.tag;
+        }
+        // The control is the one the core table names for the meaning.
+        EXPECT_EQ(v->control, controlFor(*r.screen, c.row, c.quantity)) << c.tag;
+    }
+}
+
+TEST(ReasonData, BoundsListTheFieldsThatSetThemAndTheRowsTheySet)
+{
+    struct Want {
+        const char *name;
+        std::vector<std::string> fields;
+        std::vector<int> rows;
+    };
+    struct Case {
+        const char *tag;
+        Program program;
+        Texts overrides;
+        bool doubleClamping;
+        std::vector<Want> bounds;
+    } cases[] = {
+        {"worked example",
+         Program::sulcam,
+         {},
+         false,
+         {{"aamax", {"x8"}, {1, 2}},
+          {"aamin", {"x2"}, {2, 3, 4}},
+          {"famax", {"x9"}, {1, 2}},
+          {"famin", {"x7"}, {}},
+          {"asmax", {"x14", "x17"}, {2, 3, 4}},
+          {"fsmax", {"x17"}, {0, 4}},
+          {"Facabat_max", {"x15", "x16", "x19", "x23"}, {}},
+          {"Fdesbast_max", {"x16", "x18", "x19", "x23"}, {}},
+          {"adesb", {"x8"}, {1, 2}}}},
+        {"double clamping reads the groove depth", Program::sulcam, {}, true,
+         {{"Facabat_max", {"x15", "x16", "x19", "x21", "x23"}, {}}}},
+        {"a tie lists every field that attains the bound, an empty one at its default included", Program::sulcam,
+         {{"x5", "1000000"}, {"x1", "1000000"}, {"x8", "1000000"}, {"x10", ""}}, false,
+         {{"aamax", {"x1", "x5", "x8", "x10"}, {}}}},
+        {"the roughing deflection sets the first feeds and, through adesb, the first depths", Program::sulcam,
+         {{"x18", "0,01"}}, false,
+         {{"Fdesbast_max", {"x16", "x18", "x19", "x23"}, {1}},
+          {"famax", {"x9"}, {1}},
+          {"adesb", {"x9", "x16", "x18", "x19", "x23", "x24"}, {1}},
+          {"aamax", {"x8"}, {}}}},
+        {"the finishing deflection sets the lowered finishing feed", Program::sulcam, {{"x23", "10"}, {"x21", "2"}},
+         false,
+         {{"Facabat_max", {"x15", "x16", "x19", "x23"}, {0, 3}},
+          {"fsmax", {"x14", "x15", "x16", "x17", "x19", "x23", "x24"}, {0, 3}}}},
+        {"planor numbers its rows from 1", Program::planor, {}, false,
+         {{"fsmax", {"x17"}, {4}}, {"aamax", {"x8"}, {1, 2}}}},
+    };
+    for (const Case &c : cases) {
+        const PlanRecord r = planned(c.program, c.overrides, c.doubleClamping);
+        ASSERT_EQ(r.outcome, Outcome::plan) << c.tag;
+        if (c.tag == std::string("worked example")) {
+            ASSERT_EQ(r.bounds.size(), c.bounds.size()) << c.tag;
+        }
+        for (const Want &w : c.bounds) {
+            const BoundRecord *b = r.bound(w.name);
+            ASSERT_NE(b, nullptr) << c.tag << ": " << w.name;
+            EXPECT_EQ(boundName(b->bound), std::string(w.name)) << c.tag;
+            EXPECT_EQ(b->fields, w.fields) << c.tag << ": " << w.name;
+            EXPECT_EQ(b->rows, w.rows) << c.tag << ": " << w.name;
+        }
+    }
+}
+
+TEST(ReasonData, WarningsNameMinimaThatLimitNothingAndPassesBelowThem)
+{
+    struct Case {
+        const char *tag;
+        Program program;
+        Texts overrides;
+        std::vector<std::string> warnings;
+    } cases[] = {
+        {"none for the worked example", Program::sulcam, {}, {}},
+        {"the dialog's no-bound values are no typed minimum", Program::sulcam, {{"x11", "1E-10"}, {"x13", "1E-10"}},
+         {}},
+        {"a typed aumin above the finishing depth", Program::sulcam, {{"x11", "0,5"}},
+         {"aumin (altres) 0,5 mm no entra en cap límit: la profunditat de passada mínima aamin només la fixen atmin "
+          "i avmin.",
+          "La profunditat de la passada d'acabat, 0,4 mm, és més petita que aumin (altres) 0,5 mm."}},
+        {"a typed fumin above every feed but the first passes'", Program::sulcam, {{"x13", "0,2"}},
+         {"fumin (altres) 0,2 mm/rev no entra en cap límit: la velocitat d'avanç mínima famin només la fixen ftmin i "
+          "fvmin.",
+          "L'avanç de l'entrada d'eina, 0,08 mm/rev, és més petit que fumin (altres) 0,2 mm/rev.",
+          "L'avanç de la penúltima passada, 0,1 mm/rev, és més petit que fumin (altres) 0,2 mm/rev.",
+          "L'avanç de la passada d'acabat, 0,08 mm/rev, és més petit que fumin (altres) 0,2 mm/rev."}},
+        {"a typed aumin below every pass warns only that it limits nothing", Program::planor, {{"x11", "0,1"}},
+         {"aumin (altres) 0,1 mm no entra en cap límit: la profunditat de passada mínima aamin només la fixen atmin "
+          "i avmin."}},
+        {"several first passes below a typed aumin", Program::planor, {{"x11", "4"}, {"x18", "0,01"}},
+         {"aumin (altres) 4 mm no entra en cap límit: la profunditat de passada mínima aamin només la fixen atmin i "
+          "avmin.",
+          "La profunditat de les primeres passades, 3,54909 mm, és més petita que aumin (altres) 4 mm.",
+          "La profunditat de la penúltima passada, 2,50181 mm, és més petita que aumin (altres) 4 mm.",
+          "La profunditat de la passada d'acabat, 0,4 mm, és més petita que aumin (altres) 4 mm."}},
+        {"a diagnostic still says the minimum limits nothing", Program::sulcam, {{"x11", "0,5"}, {"x2", "11"}},
+         {"aumin (altres) 0,5 mm no entra en cap límit: la profunditat de passada mínima aamin només la fixen atmin "
+          "i avmin."}},
+    };
+    for (const Case &c : cases) {
+        const PlanRecord r = planned(c.program, c.overrides);
+        EXPECT_EQ(r.warnings, c.warnings) << c.tag;
+    }
+}
+
+TEST(ReasonData, TheGoverningValueIsTheFirstPassOrTheSingleEntry)
+{
+    EXPECT_EQ(governingValue(planned(Program::sulcam, {}))->control, "rescil3pas1");
+    EXPECT_EQ(governingValue(planned(Program::sulcam, {{"x21", "2"}}))->control, "rescil2pas1");
+    const PlanRecord single = planned(Program::sulcam, {{"x22", "3"}});
+    EXPECT_EQ(governingValue(single)->reason.cause, Cause::singleEntry);
+    EXPECT_EQ(governingValue(planned(Program::sulcam, {{"x2", "11"}})), nullptr);
+}

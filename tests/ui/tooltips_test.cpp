@@ -99,7 +99,12 @@ private slots:
         compareWithRecord(expected);
         QWidget *screen = topLevel(QStringLiteral("rescil3"));
         QCOMPARE(screen->findChild<QLabel *>("rescil3pas1")->toolTip(), QStringLiteral("akmax (eina)"));
-        QCOMPARE(screen->findChild<QLabel *>("rescil3pas2")->toolTip(), QStringLiteral("resta de la profunditat"));
+        QCOMPARE(screen->findChild<QLabel *>("rescil3pas2")->toolTip(),
+                 QStringLiteral("resta: profunditat de ranura 10 mm − 1 × 5 mm de primeres passades − apen 2,5 mm − "
+                                "asmax 0,401811 mm"));
+        QCOMPARE(screen->findChild<QLabel *>("rescil3pas3")->toolTip(),
+                 QStringLiteral("apen 2,5 mm (taula de sobreespessors, fila 2,5 mm: la més fonda amb un sobreespessor "
+                                "dins el marge 0,201811 mm) + marge que l'acabat no fa servir 0,00181113 mm"));
         // The fixed captions keep no tooltip.
         QCOMPARE(screen->findChild<QLabel *>("Label8")->toolTip(), QString());
 
@@ -111,7 +116,16 @@ private slots:
         w->button("calcular")->click();
         compareWithRecord(second);
         QCOMPARE(screen->findChild<QLabel *>("rescil3ava1")->toolTip(),
-                 QStringLiteral("força de desbast (adesb a famax)"));
+                 QStringLiteral("força admissible de desbast: Fdesbast_max 286,99 N per la deflexió de desbast 0,01 mm"));
+        // The count of first passes, shown for two of them, carries its reason too.
+        auto *count = screen->findChild<QLabel *>("rescil3num");
+        QVERIFY(count->isVisible());
+        QCOMPARE(count->text(), QStringLiteral("2"));
+        QCOMPARE(count->toolTip(), QStringLiteral("passades d'aamax 3,3 mm que caben en 7,09819 mm"));
+        QHelpEvent hover(QEvent::ToolTip, count->rect().center(), count->mapToGlobal(count->rect().center()));
+        QApplication::sendEvent(count, &hover);
+        QTRY_COMPARE(QToolTip::text(), count->toolTip());
+        QToolTip::hideText();
     }
 };
 
