@@ -19,6 +19,8 @@ public:
     enum class Format { text, json };
     PlanOutput(const ProgramInfo &program, Format format, QDateTime when, QString version, bool keepSheets);
     ~PlanOutput();
+    // Each plan and diagnostic also gets what would change it (what_if.h).
+    void setWhatIf(bool on) { m_whatIf = on; }
 
     // One job that could be read, planned from a fresh start-up state.
     void planned(const QString &jobName, const JobTexts &texts);
@@ -42,6 +44,7 @@ private:
     std::string m_buffer;
     std::vector<sheet::SheetJob> m_sheets;
     bool m_first = true;
+    bool m_whatIf = false;
 };
 
 // One job's JSON object, without the line's end (exposed for the tests).
