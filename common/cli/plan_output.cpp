@@ -210,8 +210,11 @@ void PlanOutput::write(const QString &jobName, const JobTexts &texts, const Plan
             m_buffer += whatif::textBlock(m_program, *whatIf);
     }
     m_first = false;
-    if (m_keepSheets && record.outcome != Outcome::error)
+    if (m_keepSheets && record.outcome != Outcome::error) {
         m_sheets.push_back({&m_program, jobName, texts, record, m_when, m_version});
+        if (whatIf)
+            m_sheets.back().whatIf = whatif::sheetLists(m_program, *whatIf);
+    }
     if (m_buffer.size() >= (1 << 16))
         flush();
 }

@@ -376,6 +376,18 @@ std::vector<TextList> textLists(const ProgramInfo &program, const Answers &a, st
             list(program, "Marge abans que canviï el nombre de passades", a.slack, "slack", limit)};
 }
 
+std::vector<std::pair<QString, QStringList>> sheetLists(const ProgramInfo &program, const Answers &a)
+{
+    std::vector<std::pair<QString, QStringList>> out;
+    for (const TextList &l : textLists(program, a, 3)) {
+        QStringList items;
+        for (const std::string &item : l.items)
+            items << QString::fromStdString(item);
+        out.emplace_back(QString::fromStdString(l.title), items);
+    }
+    return out;
+}
+
 std::string textBlock(const ProgramInfo &program, const Answers &a)
 {
     std::string out = "\nQUÈ CALDRIA\n";

@@ -6,7 +6,11 @@
 #include "plan_record.h"
 #include "program.h"
 
+#include <QString>
+#include <QStringList>
+
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace torn::whatif {
@@ -40,6 +44,8 @@ struct TextList {
     std::vector<std::string> items;
 };
 std::vector<TextList> textLists(const ProgramInfo &program, const Answers &answers, std::size_t limit);
+// The plan sheet's block: the three nearest items of each list, in the sheet's own strings.
+std::vector<std::pair<QString, QStringList>> sheetLists(const ProgramInfo &program, const Answers &answers);
 // The «QUÈ CALDRIA» block of the command line's text: every item.
 std::string textBlock(const ProgramInfo &program, const Answers &answers);
 

@@ -91,6 +91,7 @@ Model buildModel(const SheetJob &job)
                   .arg(name, job.version, m.facing ? QStringLiteral("refrentat") : QStringLiteral("ranurat"));
     m.job = job.jobName.isEmpty() ? QStringLiteral("(sense fitxer)") : job.jobName;
     m.when = job.when.toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+    m.whatIf = job.whatIf;
 
     // Inputs, grouped as on the main screen.
     auto text = [&](const FieldInfo &f) {
@@ -375,6 +376,14 @@ QString sheetText(const SheetJob &job)
         out << wrapped(m.message, QStringLiteral("  "));
         if (!m.messageField.isEmpty())
             out << QStringLiteral("  Camp: %1").arg(m.messageField);
+    }
+    if (!m.whatIf.empty()) {
+        out << QString() << QStringLiteral("QUÈ CALDRIA");
+        for (const auto &[title, items] : m.whatIf) {
+            out << QStringLiteral("  %1:").arg(title);
+            for (const QString &item : items)
+                out << wrapped(item, QStringLiteral("    "));
+        }
     }
     return out.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }

@@ -8,7 +8,9 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
+#include <utility>
 #include <vector>
 
 class QPainter;
@@ -23,6 +25,8 @@ struct SheetJob {
     PlanRecord record; // what the calculation showed
     QDateTime when;    // date and time of the sheet
     QString version;   // the program's version
+    // «QUÈ CALDRIA»: each list's title and its nearest changes, as the what-if words them; empty: no block.
+    std::vector<std::pair<QString, QStringList>> whatIf = {};
 };
 
 QString sheetText(const SheetJob &job);  // plain text, the same on the clipboard and the command line

@@ -53,6 +53,7 @@ struct Model {
     QStringList diagnosticExtra; // further captions of the error screen ("asmax = 0,40 mm")
     QStringList conflicts;
     QString message, messageField;
+    std::vector<std::pair<QString, QStringList>> whatIf; // «QUÈ CALDRIA», when the job carries it
     // For the drawing: the groove's length and the tool width (grooving), the depth to machine.
     std::optional<double> grooveLength, toolWidth, depth;
     bool facing = false;

@@ -1,6 +1,7 @@
 #include "sheet_actions.h"
 
 #include "messagebox.h"
+#include "what_if_window.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -166,7 +167,7 @@ bool printSheet(QPrinter &printer, const sheet::SheetJob &job)
 void addSheetActions(QWidget *window, QWidget *mainScreen)
 {
     const QPointer<QWidget> main(mainScreen);
-    auto job = [window, main]() { return keptSheet(main, window->objectName()); };
+    auto job = [window, main]() { return withWhatIf(keptSheet(main, window->objectName())); };
 
     // The actions are kept out of the window's children, whose order is the order its controls stack in;
     // they die with the window all the same.

@@ -195,6 +195,14 @@ void applySuggestion(QWidget *mainScreen, const ProgramInfo &program, const what
         field->setText(qs(s.to));
 }
 
+std::optional<sheet::SheetJob> withWhatIf(std::optional<sheet::SheetJob> job)
+{
+    // Worked out when the sheet is asked for, not at each CÀLCUL: a click stays as quick as before.
+    if (job && job->program)
+        job->whatIf = whatif::sheetLists(*job->program, whatif::whatIf(*job->program, job->texts, job->record));
+    return job;
+}
+
 void addWhatIfAction(QWidget *window, QWidget *mainScreen)
 {
     const QPointer<QWidget> main(mainScreen);
@@ -208,6 +216,7 @@ void addWhatIfAction(QWidget *window, QWidget *mainScreen)
         if (!job || !job->program)
             return;
         auto *w = new WhatIfWindow(main, *job->program, job->texts, job->record);
+        w->move(window->pos() + QPoint(40, 40));
         w->show();
         w->activateWindow();
     });

@@ -3,9 +3,12 @@
 // CÀLCUL planned, the nearest change of each input that saves a pass, the room of the restrictions that
 // set a row, or the change that makes a diagnostic plannable. Applying a line writes it into the main
 // screen as the restriction dialog's acceptance would; the planner then presses CÀLCUL.
+#include "sheet.h"
 #include "what_if.h"
 
 #include <QWidget>
+
+#include <optional>
 
 class QTableWidget;
 class QPushButton;
@@ -34,6 +37,9 @@ private:
     QTableWidget *m_table;
     QPushButton *m_apply;
 };
+
+// The sheet with its «QUÈ CALDRIA» block: the three nearest changes of each list.
+std::optional<sheet::SheetJob> withWhatIf(std::optional<sheet::SheetJob> job);
 
 // Adds «Què caldria canviar…» (Ctrl+K) to a result or error screen's shortcuts and context menu. It opens
 // the window over the job whose sheet the screen keeps; before any CÀLCUL it does nothing.
