@@ -10,6 +10,7 @@
 #include "what_if_window.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -28,6 +29,7 @@ private slots:
     void cleanup();
     void applyingALineThenCalculLeavesOnePassFewer();
     void escapeClosesAndTheDiagnosticOffersWhatMakesAPlan();
+    void theCopiedSheetEndsWithTheNearestChanges();
 
 private:
     // Opens the job and presses CÀLCUL; the screen it shows, active.
@@ -138,6 +140,19 @@ void WhatIfWindowTest::escapeClosesAndTheDiagnosticOffersWhatMakesAPlan()
     QTRY_VERIFY(!guard || !guard->isVisible());
     QCOMPARE(m_main->field("x4")->text(), QStringLiteral("0,1"));
     QVERIFY(!m_main->jobs().isModified());
+}
+
+void WhatIfWindowTest::theCopiedSheetEndsWithTheNearestChanges()
+{
+    QWidget *screen = calculate(
+        R"("x1": "100000", "x2": "0,2", "x3": "100000", "x4": "1E-10", "x8": "5", "x9": "0,3", "x23": "1000")");
+    QVERIFY(screen);
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : screen, Qt::Key_C, Qt::ControlModifier);
+    const QString text = QGuiApplication::clipboard()->text();
+    const qsizetype block = text.indexOf(QStringLiteral("\nQUÈ CALDRIA\n"));
+    QVERIFY2(block > text.indexOf(QStringLiteral("PLA DE PASSADES")), qPrintable(text));
+    QVERIFY(text.mid(block).contains(QStringLiteral("  Per estalviar una passada:\n    akmax (x8): de 5 a 7,1 mm → 3 passades\n")));
+    QVERIFY(text.mid(block).contains(QStringLiteral("  Marge abans que canviï el nombre de passades:\n")));
 }
 
 QTEST_MAIN(WhatIfWindowTest)
