@@ -341,27 +341,30 @@ namespace {
 
 std::string passesText(int n) { return std::to_string(n) + (n == 1 ? " passada" : " passades"); }
 
-std::string itemText(const ProgramInfo &program, const Suggestion &s, const char *kind)
+enum class List { savePass, slack, feasible };
+
+std::string itemText(const ProgramInfo &program, const Suggestion &s, List kind)
 {
     const FieldInfo *f = program.field(s.field);
     const std::string unit = f && *f->unit ? std::string(" ") + f->unit : std::string();
     const std::string who = f ? s.name + " (" + s.field + ")" : s.name;
     const std::string change = who + ": de " + s.from + " a " + s.to + unit;
-    if (std::string_view(kind) == "slack")
-        return who + ": fins a " + s.to + unit + " (ara " + s.from + ") es mantenen les " + passesText(s.passes);
-    if (std::string_view(kind) == "feasible")
+    if (kind == List::slack)
+        return who + ": fins a " + s.to + unit + " (ara " + s.from + ") " +
+               (s.passes == 1 ? std::string("es manté 1 passada") : "es mantenen les " + passesText(s.passes));
+    if (kind == List::feasible)
         return change + " → pla " + s.screen + ", " + passesText(s.passes);
     return change + " → " + passesText(s.passes);
 }
 
-TextList list(const ProgramInfo &program, const char *title, const std::vector<Suggestion> &items, const char *kind,
+TextList list(const ProgramInfo &program, const char *title, const std::vector<Suggestion> &items, List kind,
               std::size_t limit)
 {
     TextList l{title, {}};
     for (std::size_t i = 0; i < items.size() && i < limit; ++i)
         l.items.push_back(itemText(program, items[i], kind));
     if (items.empty())
-        l.items.push_back(std::string_view(kind) == "slack" ? "no s'ha trobat cap marge"
+        l.items.push_back(kind == List::slack ? "no s'ha trobat cap marge"
                                                             : "cap canvi d'una sola dada no hi ajuda");
     return l;
 }
@@ -371,9 +374,9 @@ TextList list(const ProgramInfo &program, const char *title, const std::vector<S
 std::vector<TextList> textLists(const ProgramInfo &program, const Answers &a, std::size_t limit)
 {
     if (!a.plan)
-        return {list(program, "Per tenir un pla", a.feasible, "feasible", limit)};
-    return {list(program, "Per estalviar una passada", a.savePass, "save_pass", limit),
-            list(program, "Marge abans que canviï el nombre de passades", a.slack, "slack", limit)};
+        return {list(program, "Per tenir un pla", a.feasible, List::feasible, limit)};
+    return {list(program, "Per estalviar una passada", a.savePass, List::savePass, limit),
+            list(program, "Marge abans que canviï el nombre de passades", a.slack, List::slack, limit)};
 }
 
 std::vector<std::pair<QString, QStringList>> sheetLists(const ProgramInfo &program, const Answers &a)

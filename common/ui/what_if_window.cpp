@@ -55,6 +55,9 @@ WhatIfWindow::WhatIfWindow(QWidget *mainScreen, const ProgramInfo &program, cons
     setObjectName(QStringLiteral("queCaldria"));
     setWindowTitle(QStringLiteral("Què caldria canviar"));
     setAttribute(Qt::WA_DeleteOnClose);
+    // Its suggestions are for that main screen's job: it goes with it.
+    if (mainScreen)
+        connect(mainScreen, &QObject::destroyed, this, &QWidget::close);
     m_now = whatif::passCount(record, *program.variant);
     const int now = m_now;
     auto *intro = new QLabel(
@@ -111,7 +114,8 @@ void WhatIfWindow::fill()
     for (const whatif::Suggestion &s : m_answers.savePass)
         add(s, QStringLiteral("%1 (ara %2)").arg(passes(s.passes)).arg(m_now));
     for (const whatif::Suggestion &s : m_answers.slack)
-        add(s, QStringLiteral("límit: fins aquí es mantenen les %1").arg(passes(s.passes)));
+        add(s, s.passes == 1 ? QStringLiteral("fins aquí es manté 1 passada")
+                             : QStringLiteral("fins aquí es mantenen les %1 passades").arg(s.passes));
     for (const whatif::Suggestion &s : m_answers.feasible)
         add(s, QStringLiteral("pla %1, %2").arg(qs(s.screen), passes(s.passes)));
     if (m_rows.empty()) {

@@ -6,6 +6,7 @@
 #include "sheet.h"
 #include "what_if.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <optional>
@@ -29,7 +30,7 @@ protected:
 private:
     void fill();
 
-    QWidget *m_main;
+    QPointer<QWidget> m_main;
     const ProgramInfo &m_program;
     whatif::Answers m_answers;
     int m_now = 0; // the plan's passes
