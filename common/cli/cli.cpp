@@ -87,7 +87,7 @@ QString helpText(const ProgramInfo &program)
                                                                  : QStringLiteral("ranurat");
     return QStringLiteral(
                "Ús: %1 [FITXER]\n"
-               "    %1 --plan [--format text|json] [--sheet SORTIDA.pdf] FITXER… | -\n"
+               "    %1 --plan [--format text|json] [--sheet SORTIDA.pdf] [--what-if] FITXER… | -\n"
                "    %1 --help | --version\n"
                "\n"
                "Planifica les passades d'una operació de %2 en el torn.\n"
@@ -99,6 +99,9 @@ QString helpText(const ProgramInfo &program)
                "  --format text|json   text: el full del pla per a una persona (per defecte);\n"
                "                       json: una línia JSON per feina, en l'ordre de les feines\n"
                "  --sheet SORTIDA.pdf  escriu també un PDF amb un full A4 per feina\n"
+               "  --what-if            afegeix què caldria canviar: el valor més proper de cada dada que\n"
+               "                       estalvia una passada, el marge de les restriccions que fixen el pla,\n"
+               "                       o el valor que fa planificable una feina amb diagnòstic\n"
                "  -h, --help           mostra aquesta ajuda\n"
                "  -v, --version        mostra la versió\n"
                "\n"
@@ -109,7 +112,7 @@ QString helpText(const ProgramInfo &program)
 }
 
 struct Command {
-    bool plan = false, help = false, version = false, json = false;
+    bool plan = false, help = false, version = false, json = false, whatIf = false;
     QString sheet;
     QStringList files;
     QString error; // a usage error, in Catalan
@@ -126,7 +129,8 @@ Command parse(const ProgramInfo &program, int argc, char **argv)
     const QCommandLineOption plan(QStringLiteral("plan"), QString());
     const QCommandLineOption format(QStringLiteral("format"), QString(), QStringLiteral("text|json"));
     const QCommandLineOption sheet(QStringLiteral("sheet"), QString(), QStringLiteral("SORTIDA.pdf"));
-    parser.addOptions({help, version, plan, format, sheet});
+    const QCommandLineOption whatIf(QStringLiteral("what-if"), QString());
+    parser.addOptions({help, version, plan, format, sheet, whatIf});
     Command c;
     if (!parser.parse(args)) {
         if (!parser.unknownOptionNames().isEmpty()) {
@@ -145,6 +149,7 @@ Command parse(const ProgramInfo &program, int argc, char **argv)
     c.help = parser.isSet(help);
     c.version = parser.isSet(version);
     c.plan = parser.isSet(plan);
+    c.whatIf = parser.isSet(whatIf);
     c.files = parser.positionalArguments();
     c.sheet = parser.value(sheet);
     const QString formatName = parser.isSet(format) ? parser.value(format) : QStringLiteral("text");
@@ -156,6 +161,8 @@ Command parse(const ProgramInfo &program, int argc, char **argv)
     if (!c.plan) {
         if (parser.isSet(format) || parser.isSet(sheet))
             c.error = QStringLiteral("--format i --sheet només serveixen amb --plan.");
+        else if (c.whatIf)
+            c.error = QStringLiteral("--what-if només serveix amb --plan.");
         else if (c.files.contains(QStringLiteral("-")))
             c.error = QStringLiteral("- (l'entrada estàndard) només serveix amb --plan.");
         else if (c.files.size() > 1)
@@ -318,6 +325,7 @@ int plan(const ProgramInfo &program, const char *version, const Command &c, QLib
 
     PlanOutput out(program, c.json ? PlanOutput::Format::json : PlanOutput::Format::text,
                    QDateTime::currentDateTime(), QString::fromLatin1(version), sheets.get());
+    out.setWhatIf(c.whatIf);
     int status = 0;
     auto planOne = [&](const QString &jobName, const jobs::ReadResult &read) {
         if (!read.job) {

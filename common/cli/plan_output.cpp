@@ -1,6 +1,7 @@
 #include "plan_output.h"
 
 #include "system_io.h"
+#include "what_if.h"
 
 #include <charconv>
 #include <cmath>
@@ -61,6 +62,47 @@ void appendInt(std::string &out, int n)
 {
     char buffer[16];
     out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, n).ptr);
+}
+
+// `"what_if": {…}` into the job's object, which `out` ends with.
+void appendWhatIf(std::string &out, const whatif::Answers &a)
+{
+    auto list = [&out](const char *key, const std::vector<whatif::Suggestion> &items, bool screen) {
+        out += '"';
+        out += key;
+        out += "\": [";
+        const char *separator = "";
+        for (const whatif::Suggestion &s : items) {
+            out += separator;
+            out += "{\"field\": ";
+            appendString(out, s.field);
+            out += ", \"name\": ";
+            appendString(out, s.name);
+            out += ", \"from\": ";
+            appendString(out, s.from);
+            out += ", \"to\": ";
+            appendString(out, s.to);
+            out += ", \"passes\": ";
+            out += std::to_string(s.passes);
+            if (screen) {
+                out += ", \"screen\": ";
+                appendString(out, s.screen);
+            }
+            out += '}';
+            separator = ", ";
+        }
+        out += ']';
+    };
+    out.pop_back();
+    out += ", \"what_if\": {";
+    if (a.plan) {
+        list("save_pass", a.savePass, false);
+        out += ", ";
+        list("slack", a.slack, false);
+    } else {
+        list("feasible", a.feasible, true);
+    }
+    out += "}}";
 }
 
 } // namespace
@@ -172,8 +214,13 @@ void PlanOutput::error(const QString &jobName, const QString &message)
 
 void PlanOutput::write(const QString &jobName, const JobTexts &texts, const PlanRecord &record)
 {
+    std::optional<whatif::Answers> whatIf;
+    if (m_whatIf && (record.outcome == Outcome::plan || record.outcome == Outcome::diagnostic))
+        whatIf = whatif::whatIf(m_program, texts, record);
     if (m_format == Format::json) {
         appendJson(m_buffer, jobName.toStdString(), m_program, record);
+        if (whatIf)
+            appendWhatIf(m_buffer, *whatIf);
         m_buffer += '\n';
     } else {
         if (!m_first)
@@ -185,11 +232,17 @@ void PlanOutput::write(const QString &jobName, const JobTexts &texts, const Plan
                             .toStdString();
         else
             m_buffer += sheet::sheetText({&m_program, jobName, texts, record, m_when, m_version}).toStdString();
+        if (whatIf)
+            m_buffer += whatif::textBlock(m_program, *whatIf);
     }
     m_first = false;
-    if (m_sheets && record.outcome != Outcome::error && !failed() &&
-        !m_sheets->add({&m_program, jobName, texts, record, m_when, m_version}))
-        m_failure = m_sheets->error();
+    if (m_sheets && record.outcome != Outcome::error && !failed()) {
+        sheet::SheetJob job{&m_program, jobName, texts, record, m_when, m_version};
+        if (whatIf)
+            job.whatIf = whatif::sheetLists(m_program, *whatIf);
+        if (!m_sheets->add(job))
+            m_failure = m_sheets->error();
+    }
     if (m_buffer.size() >= (1 << 16))
         flush();
 }

@@ -21,6 +21,8 @@ public:
     // `sheets`, when not null, receives a page for each job that could be read.
     PlanOutput(const ProgramInfo &program, Format format, QDateTime when, QString version, SheetWriter *sheets);
     ~PlanOutput();
+    // Each plan and diagnostic also gets what would change it (what_if.h).
+    void setWhatIf(bool on) { m_whatIf = on; }
 
     // One job that could be read, planned from a fresh start-up state.
     void planned(const QString &jobName, const JobTexts &texts);
@@ -49,6 +51,7 @@ private:
     QString m_failure;
     bool m_outputFailed = false;
     bool m_first = true;
+    bool m_whatIf = false;
 };
 
 // One job's JSON object, without the line's end (exposed for the tests).

@@ -226,6 +226,7 @@ Model buildModel(const SheetJob &job)
                   .arg(name, job.version, m.facing ? QStringLiteral("refrentat") : QStringLiteral("ranurat"));
     m.job = job.jobName.isEmpty() ? QStringLiteral("(sense fitxer)") : printable(job.jobName, kMaxName);
     m.when = job.when.toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+    m.whatIf = job.whatIf;
     const PlanRecord &r = job.record;
 
     // Inputs, grouped as on the main screen.
@@ -363,7 +364,6 @@ Model buildModel(const SheetJob &job)
     }
     for (const std::string &w : r.warnings)
         m.warnings << qs(w);
-    m.blocks = job.blocks;
 
     for (const std::string &c : r.conflicts)
         m.conflicts << qs(c);
@@ -617,11 +617,14 @@ QString sheetText(const SheetJob &job)
         for (const QString &w : m.warnings)
             wrapped(out, QStringLiteral("- ") + w, indent2);
     }
-    for (const SheetBlock &b : m.blocks) {
+    if (!m.whatIf.empty()) {
         out += QLatin1Char('\n');
-        line(b.title);
-        for (const QString &l : b.lines)
-            wrapped(out, l, indent2);
+        line(QStringLiteral("QUÈ CALDRIA"));
+        for (const auto &[title, items] : m.whatIf) {
+            line(indent2 + title + QLatin1Char(':'));
+            for (const QString &item : items)
+                wrapped(out, item, indent2 + indent2);
+        }
     }
     // Nothing from a job reaches a terminal as a control character, whichever block carried it.
     for (QChar &c : out)

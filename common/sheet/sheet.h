@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
 #include <vector>
 
 class QPainter;
@@ -18,11 +19,6 @@ class QPagedPaintDevice;
 namespace torn::sheet {
 
 // A further block of the sheet, after its warnings: a title and its lines.
-struct SheetBlock {
-    QString title;
-    QStringList lines;
-};
-
 struct SheetJob {
     const ProgramInfo *program = nullptr;
     QString jobName;   // the job's file name, "-:N" for a line of standard input, empty when none
@@ -30,7 +26,8 @@ struct SheetJob {
     PlanRecord record; // what the calculation showed
     QDateTime when;    // date and time of the sheet
     QString version;   // the program's version
-    std::vector<SheetBlock> blocks{}; // optional blocks after the warnings, in this order
+    // «QUÈ CALDRIA»: each list's title and its nearest changes, as the what-if words them; empty: no block.
+    std::vector<std::pair<QString, QStringList>> whatIf = {};
 };
 
 QString sheetText(const SheetJob &job);  // plain text, the same on the clipboard and the command line

@@ -66,7 +66,7 @@ struct Model {
     QStringList conflicts;
     QString message, messageField;
     QStringList warnings; // «AVISOS»: what the planner should know about the inputs and the plan
-    std::vector<SheetBlock> blocks; // the job's further blocks, after the warnings
+    std::vector<std::pair<QString, QStringList>> whatIf; // «QUÈ CALDRIA», when the job carries it
     // For the drawing, as the calculation read them: the groove's length and the tool width
     // (grooving), the depth to machine.
     std::optional<double> grooveLength, toolWidth, depth;

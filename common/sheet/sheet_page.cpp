@@ -458,13 +458,34 @@ double notes(Page &page, double y, const Model &m)
             y += page.text(3, y, kWidth - 3, QStringLiteral("– ") + w, Page::font(9)) + 1;
         y += 2;
     }
-    for (const SheetBlock &b : m.blocks) {
-        y = page.heading(y, b.title);
-        for (const QString &l : b.lines)
-            y += page.text(0, y, kWidth, l, Page::font(9)) + 1;
-        y += 2;
-    }
     return y;
+}
+
+double whatIf(Page &page, double y, const Model &m)
+{
+    if (m.whatIf.empty())
+        return y;
+    y = page.heading(y, QStringLiteral("QUÈ CALDRIA"));
+    // The lists side by side, to keep the block short; it comes last, and what would run into the
+    // footer is left to the text and the command line.
+    const double bottom = kHeight - 5, width = kWidth / double(m.whatIf.size());
+    double end = y;
+    for (std::size_t c = 0; c < m.whatIf.size(); ++c) {
+        const auto &[title, items] = m.whatIf[c];
+        QStringList lines{title};
+        for (const QString &item : items)
+            lines << QStringLiteral("– ") + item;
+        double at = y;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const QFont f = Page::font(8, i == 0);
+            const double x = double(c) * width + (i == 0 ? 0 : 3), w = width - (i == 0 ? 2 : 5);
+            if (at + page.height(w, lines[i], f) > bottom)
+                break;
+            at += page.text(x, at, w, lines[i], f) + 0.3;
+        }
+        end = std::max(end, at);
+    }
+    return end + 1;
 }
 
 } // namespace
@@ -487,8 +508,8 @@ void paintSheet(QPainter &painter, QPagedPaintDevice &device, const SheetJob &jo
         y = plan(page, y + 1, m);
         y = drawing(page, y + 1, m);
     }
-    y = diagnostic(page, y + 1, m);
-    notes(page, y, m);
+    y = notes(page, diagnostic(page, y + 1, m), m);
+    whatIf(page, y, m);
     page.line(0, kHeight - 4, kWidth, kHeight - 4, 0.15);
     page.text(0, kHeight - 3.5, kWidth, m.title + QStringLiteral(" · ") + m.job + QStringLiteral(" · ") + m.when,
               Page::font(7), Qt::AlignRight);

@@ -1,5 +1,7 @@
 #include "result_screens.h"
 
+#include "what_if_window.h"
+
 #include "dialog_window.h"
 #include "flow.h"
 #include "sheet_actions.h"
@@ -37,6 +39,7 @@ ScreenWindow::ScreenWindow(const char *name, const char *caption, int clientHeig
     setWindowTitle(QString::fromUtf8(caption));
     setClientSize(this, kScreenClientWidth, clientHeightTwips);
     addSheetActions(this, mainScreen);
+    addWhatIfAction(this, mainScreen);
 }
 
 QPushButton *ScreenWindow::addReturnButton(Twips at, double points)

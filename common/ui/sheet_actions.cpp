@@ -2,6 +2,7 @@
 
 #include "messagebox.h"
 #include "sheet_print.h"
+#include "what_if_window.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -167,7 +168,7 @@ void copySheet(const sheet::SheetJob &job)
 void addSheetActions(QWidget *window, QWidget *mainScreen)
 {
     const QPointer<QWidget> main(mainScreen);
-    auto job = [window, main]() { return keptSheet(main, window->objectName()); };
+    auto job = [window, main]() { return withWhatIf(keptSheet(main, window->objectName())); };
 
     // The actions are kept out of the window's children, whose order is the order its controls stack in;
     // they die with the window all the same.

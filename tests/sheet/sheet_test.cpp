@@ -451,10 +451,11 @@ void SheetTest::boundsRowsAndWarningsComeFromTheRecord()
         QVERIFY2(page.contains(QStringLiteral("AVISOS")) && page.contains(QStringLiteral("aumin no intervé en cap límit.")),
                  qPrintable(page));
     }
-    // A further block follows the warnings.
-    job.blocks = {{QStringLiteral("QUÈ CALDRIA"), {QStringLiteral("una línia")}}};
-    QVERIFY(sheet::sheetText(job).endsWith(QStringLiteral("\nQUÈ CALDRIA\n  una línia\n")));
-    job.blocks.clear();
+    // What would change the plan follows the warnings.
+    job.whatIf = {{QStringLiteral("Per estalviar una passada"), {QStringLiteral("una línia")}}};
+    QVERIFY(sheet::sheetText(job).endsWith(
+        QStringLiteral("\nQUÈ CALDRIA\n  Per estalviar una passada:\n    una línia\n")));
+    job.whatIf.clear();
     // No warnings: no block.
     r.warnings.clear();
     QVERIFY(!sheet::sheetText(job).contains(QStringLiteral("AVISOS")));

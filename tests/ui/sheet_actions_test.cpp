@@ -199,7 +199,7 @@ void SheetActionsTest::contextMenuOffersTheThreeActions()
     QVERIFY(window->childAt(background) == nullptr);
     QContextMenuEvent event(QContextMenuEvent::Mouse, background, window->mapToGlobal(background));
     QApplication::sendEvent(window, &event);
-    QCOMPARE(offered, (QStringList{"Copia", "Imprimeix…", "Desa com a PDF…"}));
+    QCOMPARE(offered, (QStringList{"Copia", "Imprimeix…", "Desa com a PDF…", "Què caldria canviar…"}));
 }
 
 void SheetActionsTest::saveAsPdfWritesOnePage()

@@ -1,0 +1,52 @@
+#pragma once
+// What would change the plan: for each input a planner can change, the nearest value that saves a
+// pass, the room a binding restriction has before the count changes, or the nearest value that turns
+// a diagnostic into a plan. Every answer comes from planning modified copies of the job through the
+// one planJob, never from a formula of its own, and every value shown was planned as that very text.
+#include "plan_record.h"
+#include "program.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace torn::whatif {
+
+struct Suggestion {
+    std::string field;  // "x8", or "clamping"
+    std::string name;   // the code's name of the value: "akmax", "Ra", "embridament"
+    std::string from;   // the job's text now
+    std::string to;     // the suggested text, in the program's notation ("6,25", "doble")
+    int passes = 0;     // the passes of the plan at `to`
+    std::string screen; // the screen shown at `to`
+    double change = 0;  // |ln(to / from)|: what the lists are sorted by; the clamping sorts last
+};
+
+struct Answers {
+    bool plan = false; // a plan: savePass and slack; a diagnostic: feasible
+    std::vector<Suggestion> savePass, slack, feasible;
+};
+
+// Passes of a plan: the counts of its rows other than the tool's entry.
+int passCount(const PlanRecord &record, const Variant &variant);
+
+// The answers for `job`, whose CÀLCUL gave `current`. Only plans and diagnostics have answers; for any
+// other outcome the lists stay empty.
+Answers whatIf(const ProgramInfo &program, const JobTexts &job, const PlanRecord &current);
+
+// The lists for a person, in Catalan: a title and one line per item, at most `limit` items each; a
+// list with no item says so. A plan gives two lists, a diagnostic one.
+struct TextList {
+    std::string title;
+    std::vector<std::string> items;
+};
+std::vector<TextList> textLists(const ProgramInfo &program, const Answers &answers, std::size_t limit);
+// The plan sheet's block: the three nearest items of each list, in the sheet's own strings.
+std::vector<std::pair<QString, QStringList>> sheetLists(const ProgramInfo &program, const Answers &answers);
+// The «QUÈ CALDRIA» block of the command line's text: every item.
+std::string textBlock(const ProgramInfo &program, const Answers &answers);
+
+} // namespace torn::whatif

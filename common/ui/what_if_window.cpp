@@ -1,0 +1,231 @@
+#include "what_if_window.h"
+
+#include "dialog_set.h"
+#include "main_screen.h"
+#include "metrics.h"
+#include "notation.h"
+#include "restriction_dialog.h"
+#include "sheet_actions.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace torn::ui {
+
+namespace {
+
+QString qs(const std::string &s) { return QString::fromStdString(s); }
+
+QString groupName(const FieldInfo *f)
+{
+    if (!f)
+        return QStringLiteral("Paràmetres");
+    switch (f->group) {
+    case FieldGroup::Tecnologiques: return QStringLiteral("Tecnològiques");
+    case FieldGroup::Maquina: return QStringLiteral("Màquina");
+    case FieldGroup::Eina: return QStringLiteral("Eina");
+    case FieldGroup::Altres: return QStringLiteral("Altres");
+    case FieldGroup::Part: break;
+    }
+    return QStringLiteral("Paràmetres");
+}
+
+QString passes(int n) { return n == 1 ? QStringLiteral("1 passada") : QStringLiteral("%1 passades").arg(n); }
+
+QString withUnit(const FieldInfo *f, const std::string &text)
+{
+    return f && *f->unit ? qs(text) + QLatin1Char(' ') + QString::fromUtf8(f->unit) : qs(text);
+}
+
+} // namespace
+
+WhatIfWindow::WhatIfWindow(QWidget *mainScreen, const ProgramInfo &program, const JobTexts &texts,
+                           const PlanRecord &record)
+    : QWidget(nullptr), m_main(mainScreen), m_program(program), m_answers(whatif::whatIf(program, texts, record))
+{
+    setObjectName(QStringLiteral("queCaldria"));
+    setWindowTitle(QStringLiteral("Què caldria canviar"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    // Its suggestions are for that main screen's job: it goes with it.
+    if (mainScreen)
+        connect(mainScreen, &QObject::destroyed, this, &QWidget::close);
+    m_now = whatif::passCount(record, *program.variant);
+    const int now = m_now;
+    auto *intro = new QLabel(
+        m_answers.plan ? QStringLiteral("El pla té %1. Per a cada dada, el valor més proper que estalvia una passada, i "
+                                        "fins on es pot estrènyer cada restricció que fixa el pla sense canviar-lo.")
+                             .arg(passes(now))
+                       : QStringLiteral("La feina no té pla. Per a cada dada, el valor més proper que en dona un."),
+        this);
+    intro->setWordWrap(true);
+    m_table = new QTableWidget(0, 5, this);
+    m_table->setObjectName(QStringLiteral("suggeriments"));
+    m_table->setHorizontalHeaderLabels({QStringLiteral("Grup"), QStringLiteral("Restricció"), QStringLiteral("Ara"),
+                                        QStringLiteral("Caldria"), QStringLiteral("Efecte")});
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->verticalHeader()->hide();
+    m_table->horizontalHeader()->setStretchLastSection(true);
+    m_apply = new QPushButton(QStringLiteral("Aplica a la pantalla principal"), this);
+    m_apply->setObjectName(QStringLiteral("aplica"));
+    auto *close = new QPushButton(QStringLiteral("Tanca"), this);
+    close->setObjectName(QStringLiteral("tanca"));
+    connect(m_apply, &QPushButton::clicked, this, &WhatIfWindow::applySelected);
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_table, &QTableWidget::cellDoubleClicked, this, &WhatIfWindow::applySelected);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_apply);
+    buttons->addWidget(close);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(intro);
+    layout->addWidget(m_table);
+    layout->addLayout(buttons);
+    fill();
+    resize(760, 360);
+}
+
+void WhatIfWindow::fill()
+{
+    auto add = [this](const whatif::Suggestion &s, const QString &effect) {
+        const FieldInfo *f = s.field == "clamping" ? nullptr : m_program.field(s.field);
+        const int row = m_table->rowCount();
+        m_table->insertRow(row);
+        const QString restriction =
+            f ? QStringLiteral("%1 — %2").arg(QString::fromUtf8(f->symbol), QString::fromUtf8(f->label))
+              : QStringLiteral("Embridament");
+        const QString from = f ? withUnit(f, s.from) : qs(s.from), to = f ? withUnit(f, s.to) : qs(s.to);
+        const QStringList cells{groupName(f), restriction, from, to, effect};
+        for (int c = 0; c < cells.size(); ++c)
+            m_table->setItem(row, c, new QTableWidgetItem(cells[c]));
+        m_rows.push_back(&s);
+    };
+    for (const whatif::Suggestion &s : m_answers.savePass)
+        add(s, QStringLiteral("%1 (ara %2)").arg(passes(s.passes)).arg(m_now));
+    for (const whatif::Suggestion &s : m_answers.slack)
+        add(s, s.passes == 1 ? QStringLiteral("fins aquí es manté 1 passada")
+                             : QStringLiteral("fins aquí es mantenen les %1 passades").arg(s.passes));
+    for (const whatif::Suggestion &s : m_answers.feasible)
+        add(s, QStringLiteral("pla %1, %2").arg(qs(s.screen), passes(s.passes)));
+    if (m_rows.empty()) {
+        m_table->insertRow(0);
+        auto *none = new QTableWidgetItem(QStringLiteral("Cap canvi d'una sola dada no hi ajuda."));
+        m_table->setItem(0, 0, none);
+        m_table->setSpan(0, 0, 1, 5);
+        m_apply->setEnabled(false);
+    } else {
+        m_table->selectRow(0);
+    }
+    m_table->resizeColumnsToContents();
+    m_table->setFocus();
+}
+
+void WhatIfWindow::applySelected()
+{
+    const int row = m_table->currentRow();
+    if (row < 0 || std::size_t(row) >= m_rows.size() || !m_main)
+        return;
+    applySuggestion(m_main, m_program, *m_rows[std::size_t(row)]);
+    // CÀLCUL is the planner's: the main screen comes forward with it focused.
+    m_main->activateWindow();
+    m_main->raise();
+    if (auto *main = qobject_cast<MainScreen *>(m_main))
+        if (QPushButton *calcular = main->button("calcular"))
+            calcular->setFocus();
+    close();
+}
+
+void WhatIfWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (focusWidget() == m_table) {
+            applySelected();
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void applySuggestion(QWidget *mainScreen, const ProgramInfo &program, const whatif::Suggestion &s)
+{
+    auto *main = qobject_cast<MainScreen *>(mainScreen);
+    if (!main)
+        return;
+    if (s.field == "clamping") {
+        if (auto *option = main->findChild<QRadioButton *>(QString::fromLatin1(s.to == "doble" ? "x26" : "x25")))
+            option->setChecked(true);
+        return;
+    }
+    const DialogSwitches switches =
+        program.variant->dialogsWriteNoBound ? DialogSwitches::sulcam() : DialogSwitches::planor();
+    for (RestrictionGroup g : kRestrictionGroups) {
+        const RestrictionLayout layout = restrictionLayout(g, switches);
+        for (std::size_t i = 0; i < layout.rows.size(); ++i) {
+            if (s.field != layout.rows[i].target)
+                continue;
+            // The dialog keeps the value as its own field, as if typed and accepted there.
+            RestrictionEntries entries = main->dialogs().restrictionEntries(g);
+            if (entries.texts.size() < qsizetype(layout.rows.size()))
+                entries.texts.resize(qsizetype(layout.rows.size()));
+            entries.texts[qsizetype(i)] = qs(s.to);
+            entries.written.resize(layout.rows.size());
+            entries.written[i] = true;
+            main->dialogs().setRestrictionEntries(g, entries);
+            if (QLineEdit *target = main->field(layout.rows[i].target)) {
+                // The acceptance writes the value's display form; planor's also blackens the text.
+                if (!switches.noBoundValues)
+                    setTextColour(target, kBlack);
+                target->setText(QString::fromStdString(W(R(s.to).value_or(0))));
+            }
+            return;
+        }
+    }
+    if (QLineEdit *field = main->field(s.field.c_str()))
+        field->setText(qs(s.to));
+}
+
+std::optional<sheet::SheetJob> withWhatIf(std::optional<sheet::SheetJob> job)
+{
+    // Worked out when the sheet is asked for, not at each CÀLCUL: a click stays as quick as before.
+    if (job && job->program)
+        job->whatIf = whatif::sheetLists(*job->program, whatif::whatIf(*job->program, job->texts, job->record));
+    return job;
+}
+
+void addWhatIfAction(QWidget *window, QWidget *mainScreen)
+{
+    const QPointer<QWidget> main(mainScreen);
+    auto *holder = new QObject;
+    QObject::connect(window, &QObject::destroyed, [holder] { delete holder; });
+    auto *action = new QAction(QStringLiteral("Què caldria canviar…"), holder);
+    action->setObjectName(QStringLiteral("queCaldriaCanviar"));
+    action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+    QObject::connect(action, &QAction::triggered, window, [window, main] {
+        const auto job = keptSheet(main, window->objectName());
+        if (!job || !job->program)
+            return;
+        auto *w = new WhatIfWindow(main, *job->program, job->texts, job->record);
+        w->move(window->pos() + QPoint(40, 40));
+        w->show();
+        w->activateWindow();
+    });
+    window->addAction(action);
+    window->setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+} // namespace torn::ui

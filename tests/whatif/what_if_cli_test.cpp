@@ -1,0 +1,102 @@
+// --plan --what-if of the real executable, run with no environment at all: the "what_if" object of
+// each plan and diagnostic line, the «QUÈ CALDRIA» block of the text, and nothing else changed.
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Result {
+    int status = -1;
+    QString out, err;
+};
+
+Result sulcam(const QStringList &args, const QByteArray &input)
+{
+    QProcess p;
+    p.setProcessEnvironment(QProcessEnvironment());
+    p.start(QStringLiteral("/usr/bin/env"), QStringList{QStringLiteral("-i"), QStringLiteral(SULCAM_EXE)} + args);
+    p.write(input);
+    p.closeWriteChannel();
+    if (!p.waitForFinished(60000))
+        return {};
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+QList<QJsonObject> lines(const QString &out)
+{
+    QList<QJsonObject> objects;
+    for (const QString &line : out.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        objects << QJsonDocument::fromJson(line.toUtf8()).object();
+    return objects;
+}
+
+QByteArray job(const char *x4)
+{
+    return QByteArray(R"({"program": "sulcam", "version": 1, "fields": {"x1": "100000", "x2": "0,2", "x3": "100000", "x4": ")") +
+           x4 + R"(", "x8": "5", "x9": "0,3", "x23": "1000"}})" + "\n";
+}
+
+// A plan, a q1a diagnostic and a message.
+const QByteArray kJobs = job("1E-10") + job("0,1") + R"({"program": "sulcam", "version": 1, "fields": {"x14": "abc"}})" "\n";
+
+TEST(WhatIfCli, JsonLinesGainTheObjectAndNothingElseChanges)
+{
+    const Result plain = sulcam({"--plan", "--format", "json", "-"}, kJobs);
+    const Result with = sulcam({"--plan", "--format", "json", "--what-if", "-"}, kJobs);
+    EXPECT_EQ(with.status, 1) << with.err.toStdString();
+    EXPECT_EQ(with.err, "");
+    EXPECT_FALSE(plain.out.contains("what_if"));
+    const auto a = lines(plain.out), b = lines(with.out);
+    ASSERT_EQ(a.size(), 3);
+    ASSERT_EQ(b.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        QJsonObject stripped = b[i];
+        stripped.remove("what_if");
+        EXPECT_EQ(stripped, a[i]) << i;
+    }
+
+    const QJsonObject plan = b[0]["what_if"].toObject();
+    EXPECT_EQ(plan.keys(), (QStringList{"save_pass", "slack"}));
+    EXPECT_TRUE(plan["slack"].isArray());
+    const QJsonObject first = plan["save_pass"].toArray().at(0).toObject();
+    EXPECT_EQ(first, (QJsonObject{{"field", "x8"}, {"name", "akmax"}, {"from", "5"}, {"to", "7,1"}, {"passes", 3}}));
+
+    const QJsonObject diagnostic = b[1]["what_if"].toObject();
+    EXPECT_EQ(diagnostic.keys(), QStringList{"feasible"});
+    const QJsonObject ftmin = diagnostic["feasible"].toArray().at(0).toObject();
+    EXPECT_EQ(ftmin, (QJsonObject{{"field", "x4"}, {"name", "ftmin"}, {"from", "0,1"}, {"to", "0,08"}, {"passes", 4},
+                                  {"screen", "rescil3"}}));
+    EXPECT_FALSE(b[2].contains("what_if")) << "a message has nothing to change";
+}
+
+TEST(WhatIfCli, TextEndsEachSheetWithTheBlock)
+{
+    const Result plain = sulcam({"--plan", "-"}, kJobs);
+    const Result with = sulcam({"--plan", "--what-if", "-"}, kJobs);
+    EXPECT_EQ(with.status, 1);
+    EXPECT_FALSE(plain.out.contains("QUÈ CALDRIA"));
+    EXPECT_EQ(with.out.count("QUÈ CALDRIA"), 2);
+    EXPECT_TRUE(with.out.contains("    akmax (x8): de 5 a 7,1 mm → 3 passades\n"));
+    EXPECT_TRUE(with.out.contains("    ftmin (x4): de 0,1 a 0,08 mm/rev → pla rescil3, 4 passades\n"));
+    // Apart from the block (and the minute the two runs may straddle) the text is the same.
+    const QRegularExpression when(QStringLiteral("Data i hora:  .*\n"));
+    QString rest = with.out, before = plain.out;
+    rest.remove(QRegularExpression(QStringLiteral("\nQUÈ CALDRIA\n(  .*\n)*"))).remove(when);
+    EXPECT_EQ(rest, before.remove(when));
+}
+
+TEST(WhatIfCli, TheFlagNeedsPlan)
+{
+    const Result r = sulcam({"--what-if"}, {});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "sulcam: --what-if només serveix amb --plan.\nVegeu sulcam --help.\n");
+}
+
+} // namespace
