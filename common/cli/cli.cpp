@@ -340,7 +340,7 @@ int plan(const ProgramInfo &program, const char *version, const Command &c, QLib
         for (int number = 1; !out.failed() && lines.next(line); ++number) {
             if (line.trimmed().isEmpty())
                 continue;
-            const QString jobName = QStringLiteral("-:%1").arg(number);
+            const QString jobName = QStringLiteral("-:") + QString::number(number);
             if (jobs::readJobTexts(line, program, texts, nullptr)) {
                 out.planned(jobName, texts);
                 continue;

@@ -384,18 +384,21 @@ private:
         if (p == end || *p != '"')
             return false;
         const char *const start = ++p;
-        for (; p < end; ++p) {
-            const auto c = static_cast<unsigned char>(*p);
-            if (c == '"') {
-                s = std::string_view(start, std::size_t(p - start));
-                ++p;
-                return true;
-            }
-            if (c < 0x20 || c >= 0x80 || c == '\\')
-                return false;
-        }
-        return false;
+        while (p < end && kPlain[static_cast<unsigned char>(*p)])
+            ++p;
+        if (p == end || *p != '"')
+            return false;
+        s = std::string_view(start, std::size_t(p - start));
+        ++p;
+        return true;
     }
+    // The bytes a plain text holds: printable ASCII but the quote and the backslash.
+    static constexpr std::array<bool, 256> kPlain = [] {
+        std::array<bool, 256> plain{};
+        for (int c = 0x20; c < 0x80; ++c)
+            plain[std::size_t(c)] = c != '"' && c != '\\';
+        return plain;
+    }();
     // Calls member(key) for each member, which reads the value; false at the first that fails.
     template <class Member>
     bool object(Member &&member)
