@@ -307,7 +307,7 @@ QString duplicateKey(const QByteArray &bytes)
     return {};
 }
 
-ReadResult parse(const QByteArray &bytes, const ProgramInfo &program, const QString &subject)
+ReadResult parseFull(const QByteArray &bytes, const ProgramInfo &program, const QString &subject)
 {
     auto fail = [&](const QString &what) { return ReadResult{std::nullopt, subject + QLatin1Char(' ') + what + '.'}; };
     if (bytes.size() > kMaxFileSize)
@@ -553,13 +553,12 @@ void writeTexts(QByteArray &out, const std::map<QString, QString> &texts, const 
     out += keys.empty() ? QByteArray("}") : "\n" + indent + "}";
 }
 
-} // namespace
-
-ReadResult readJob(const QByteArray &bytes, const ProgramInfo &program, const QString &subject)
+// The plain form in one pass when the bytes are in it, else the full reader.
+ReadResult parse(const QByteArray &bytes, const ProgramInfo &program, const QString &subject)
 {
     PlainReader::Result plain;
     if (!PlainReader::read(bytes, program, true, plain))
-        return parse(bytes, program, subject.isEmpty() ? QStringLiteral("El contingut") : subject);
+        return parseFull(bytes, program, subject);
     Job job;
     job.program = QString::fromLatin1(program.name);
     for (std::size_t n = 1; n <= program.fields.size(); ++n)
@@ -575,6 +574,13 @@ ReadResult readJob(const QByteArray &bytes, const ProgramInfo &program, const QS
     return {std::move(job), {}};
 }
 
+} // namespace
+
+ReadResult readJob(const QByteArray &bytes, const ProgramInfo &program, const QString &subject)
+{
+    return parse(bytes, program, subject.isEmpty() ? QStringLiteral("El contingut") : subject);
+}
+
 bool readJobTexts(const QByteArray &bytes, const ProgramInfo &program, JobTexts &texts, QString *error)
 {
     // One per thread and reused: its views point into `bytes`, and its storage stays warm.
@@ -582,7 +588,7 @@ bool readJobTexts(const QByteArray &bytes, const ProgramInfo &program, JobTexts 
     plain.has.fill(false);
     plain.clamping.reset();
     if (!PlainReader::read(bytes, program, false, plain)) {
-        ReadResult read = parse(bytes, program, QStringLiteral("El contingut"));
+        ReadResult read = parseFull(bytes, program, QStringLiteral("El contingut"));
         if (!read.job) {
             if (error)
                 *error = read.error;
