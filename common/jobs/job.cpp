@@ -29,7 +29,7 @@ namespace torn::jobs {
 namespace {
 
 struct DialogInfo {
-    const char *name;
+    std::string_view name;
     int texts;        // Text1 … TextN
     bool hasOption;   // "option": "Option1" … "Option4"
     bool facingOnly;  // the thickness steps exist in planor only
@@ -49,7 +49,7 @@ QString quoted(const QString &s) { return QLatin1Char('"') + s + QLatin1Char('"'
 const DialogInfo *dialogInfo(const QString &name, const ProgramInfo &program)
 {
     for (const DialogInfo &d : kDialogs)
-        if (name == QLatin1String(d.name))
+        if (name == QLatin1String(d.name.data(), qsizetype(d.name.size())))
             return d.facingOnly && !program.variant->depthIsThickness ? nullptr : &d;
     return nullptr;
 }
@@ -331,6 +331,20 @@ ReadResult parseFull(const QByteArray &bytes, const ProgramInfo &program, const 
 // twice. Read in one pass over the bytes, without a document or a copy; anything else, every fault
 // included, is left to parse() above, which alone words the refusals. So both read every input alike,
 // and the many jobs of a batch, which are all in this form, cost a fraction of the full reading.
+// "x14" → 14 when the program has that field, else 0.
+std::size_t plainFieldNumber(std::string_view name, const ProgramInfo &program)
+{
+    if (name.size() < 2 || name.size() > 3 || name[0] != 'x' || name[1] < '1' || name[1] > '9' ||
+        (name.size() == 3 && (name[2] < '0' || name[2] > '9')))
+        return 0;
+    const std::size_t n = name.size() == 2 ? std::size_t(name[1] - '0') : std::size_t((name[1] - '0') * 10 + name[2] - '0');
+    // The tables list x1 … xN in order; the name is compared all the same, without measuring it first.
+    return n <= program.fields.size() && std::strncmp(program.fields[n - 1].name, name.data(), name.size()) == 0 &&
+                   program.fields[n - 1].name[name.size()] == '\0'
+               ? n
+               : 0;
+}
+
 class PlainReader {
 public:
     static constexpr std::size_t kMaxFields = 64;
@@ -464,15 +478,7 @@ private:
         return ok && (seen & kProgram) && (seen & kVersion_);
     }
 
-    // "x14" → 14 when the program has that field, else 0.
-    std::size_t fieldNumber(std::string_view name) const
-    {
-        if (name.size() < 2 || name.size() > 3 || name[0] != 'x' || name[1] < '1' || name[1] > '9' ||
-            (name.size() == 3 && (name[2] < '0' || name[2] > '9')))
-            return 0;
-        const std::size_t n = name.size() == 2 ? std::size_t(name[1] - '0') : std::size_t((name[1] - '0') * 10 + name[2] - '0');
-        return n <= program.fields.size() && name == program.fields[n - 1].name ? n : 0;
-    }
+    std::size_t fieldNumber(std::string_view name) const { return plainFieldNumber(name, program); }
 
     bool dialogs()
     {
@@ -568,9 +574,9 @@ ReadResult parse(const QByteArray &bytes, const ProgramInfo &program, const QStr
         job.clamping = latin1(*plain.clamping);
     // An empty dialog is kept as one, as the full reader keeps it.
     for (const DialogInfo *d : plain.dialogs)
-        job.dialogs[QLatin1String(d->name)];
+        job.dialogs[latin1(d->name)];
     for (const PlainReader::DialogText &t : plain.dialogTexts)
-        job.dialogs[QLatin1String(t.dialog->name)][latin1(t.key)] = latin1(t.value);
+        job.dialogs[latin1(t.dialog->name)][latin1(t.key)] = latin1(t.value);
     return {std::move(job), {}};
 }
 
@@ -600,8 +606,8 @@ bool readJobTexts(const QByteArray &bytes, const ProgramInfo &program, JobTexts 
     // The map keeps its nodes from the last job: the same fields come back, only their texts change.
     std::array<bool, PlainReader::kMaxFields + 1> done{};
     for (auto it = texts.fields.begin(); it != texts.fields.end();) {
-        const FieldInfo *f = program.field(it->first);
-        const std::size_t n = f ? std::size_t(f - program.fields.data()) + 1 : 0;
+        // Its keys are the program's own names, put there by this function or by toTexts().
+        const std::size_t n = plainFieldNumber(it->first, program);
         if (n && plain.has[n]) {
             it->second.assign(plain.fields[n]);
             done[n] = true;
@@ -678,7 +684,7 @@ QByteArray writeJob(const Job &job)
         const char *separator = "\n";
         // The dialogs in the order of the windows' buttons.
         for (const DialogInfo &d : kDialogs) {
-            auto it = job.dialogs.find(QLatin1String(d.name));
+            auto it = job.dialogs.find(QLatin1String(d.name.data(), qsizetype(d.name.size())));
             if (it == job.dialogs.end())
                 continue;
             out += separator + QByteArray("        ") + jsonString(it->first) + ": ";
