@@ -327,10 +327,6 @@ ReadResult parseFull(const QByteArray &bytes, const ProgramInfo &program, const 
     return {std::move(job), {}};
 }
 
-// The form the windows write: ASCII texts without escapes, the version as a plain integer, no key
-// twice. Read in one pass over the bytes, without a document or a copy; anything else, every fault
-// included, is left to parse() above, which alone words the refusals. So both read every input alike,
-// and the many jobs of a batch, which are all in this form, cost a fraction of the full reading.
 // "x14" → 14 when the program has that field, else 0.
 std::size_t plainFieldNumber(std::string_view name, const ProgramInfo &program)
 {
@@ -345,6 +341,10 @@ std::size_t plainFieldNumber(std::string_view name, const ProgramInfo &program)
                : 0;
 }
 
+// The form the windows write: ASCII texts without escapes, the version as a plain integer, no key
+// twice. Read in one pass over the bytes, without a document or a copy; anything else, every fault
+// included, is left to parseFull() above, which alone words the refusals. So both read every input alike,
+// and the many jobs of a batch, which are all in this form, cost a fraction of the full reading.
 class PlainReader {
 public:
     static constexpr std::size_t kMaxFields = 64;
@@ -360,7 +360,7 @@ public:
         std::vector<DialogText> dialogTexts;
     };
 
-    // False when the bytes are not in the plain form or are not a good job: parse() decides then.
+    // False when the bytes are not in the plain form or are not a good job: parseFull() decides then.
     static bool read(const QByteArray &bytes, const ProgramInfo &program, bool keepDialogs, Result &out)
     {
         if (bytes.size() > kMaxFileSize || program.fields.size() > kMaxFields)
