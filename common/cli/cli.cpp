@@ -344,14 +344,17 @@ int plan(const ProgramInfo &program, const char *version, const Command &c, QLib
         }
         LineReader lines(out);
         QByteArray line;
+        JobTexts texts; // reused: each job's texts go into the storage of the one before
         for (int number = 1; !out.failed() && lines.next(line); ++number) {
             if (line.trimmed().isEmpty())
                 continue;
+            const QString jobName = QStringLiteral("-:") + QString::number(number);
+            if (jobs::readJobTexts(line, program, texts, nullptr)) {
+                out.planned(jobName, texts);
+                continue;
+            }
             // The line's name is written out only when a person has to read it.
-            jobs::ReadResult read = jobs::readJob(line, program);
-            if (!read.job)
-                read = jobs::readJob(line, program, QStringLiteral("La línia %1 de l'entrada").arg(number));
-            planOne(QStringLiteral("-:%1").arg(number), read);
+            planOne(jobName, jobs::readJob(line, program, QStringLiteral("La línia %1 de l'entrada").arg(number)));
         }
         if (lines.error()) {
             out.flush();

@@ -48,5 +48,9 @@ bool saveJobFile(const QString &path, const Job &job, QString *error);
 
 // The texts the core reads, the job's fields over the start-up texts.
 JobTexts toTexts(const Job &job);
+// readJob straight into the texts the core reads, for a batch of many jobs: the same checks and the
+// same refusal (about "El contingut") in `error`; the dialogs are checked and not kept. `texts` is
+// reused from job to job and keeps its storage; after a refusal it is left as it was.
+bool readJobTexts(const QByteArray &bytes, const ProgramInfo &program, JobTexts &texts, QString *error);
 
 } // namespace torn::jobs
