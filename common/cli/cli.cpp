@@ -345,11 +345,12 @@ int plan(const ProgramInfo &program, const char *version, const Command &c, QLib
         LineReader lines(out);
         QByteArray line;
         JobTexts texts; // reused: each job's texts go into the storage of the one before
+        const bool keepDialogs = !c.json || sheets; // only the plan sheet shows what the dialogs held
         for (int number = 1; !out.failed() && lines.next(line); ++number) {
             if (line.trimmed().isEmpty())
                 continue;
             const QString jobName = QStringLiteral("-:") + QString::number(number);
-            if (jobs::readJobTexts(line, program, texts, nullptr)) {
+            if (jobs::readJobTexts(line, program, texts, nullptr, keepDialogs)) {
                 out.planned(jobName, texts);
                 continue;
             }

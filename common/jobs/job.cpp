@@ -587,13 +587,16 @@ ReadResult readJob(const QByteArray &bytes, const ProgramInfo &program, const QS
     return parse(bytes, program, subject.isEmpty() ? QStringLiteral("El contingut") : subject);
 }
 
-bool readJobTexts(const QByteArray &bytes, const ProgramInfo &program, JobTexts &texts, QString *error)
+bool readJobTexts(const QByteArray &bytes, const ProgramInfo &program, JobTexts &texts, QString *error,
+                  bool keepDialogs)
 {
     // One per thread and reused: its views point into `bytes`, and its storage stays warm.
     thread_local PlainReader::Result plain;
     plain.has.fill(false);
     plain.clamping.reset();
-    if (!PlainReader::read(bytes, program, false, plain)) {
+    plain.dialogs.clear();
+    plain.dialogTexts.clear();
+    if (!PlainReader::read(bytes, program, keepDialogs, plain)) {
         ReadResult read = parseFull(bytes, program, QStringLiteral("El contingut"));
         if (!read.job) {
             if (error)
@@ -601,6 +604,8 @@ bool readJobTexts(const QByteArray &bytes, const ProgramInfo &program, JobTexts 
             return false;
         }
         texts = toTexts(*read.job);
+        if (!keepDialogs)
+            texts.dialogs.clear();
         return true;
     }
     // The map keeps its nodes from the last job: the same fields come back, only their texts change.
@@ -620,6 +625,12 @@ bool readJobTexts(const QByteArray &bytes, const ProgramInfo &program, JobTexts 
         if (plain.has[n] && !done[n])
             texts.fields.emplace(program.fields[n - 1].name, plain.fields[n]);
     texts.clamping.assign(plain.clamping ? *plain.clamping : std::string_view());
+    // Nothing of an earlier job's dialogs may stay behind.
+    texts.dialogs.clear();
+    for (const DialogInfo *d : plain.dialogs)
+        texts.dialogs[std::string(d->name)];
+    for (const PlainReader::DialogText &t : plain.dialogTexts)
+        texts.dialogs[std::string(t.dialog->name)][std::string(t.key)] = std::string(t.value);
     return true;
 }
 

@@ -49,8 +49,10 @@ bool saveJobFile(const QString &path, const Job &job, QString *error);
 // The texts the core reads, the job's fields over the start-up texts.
 JobTexts toTexts(const Job &job);
 // readJob straight into the texts the core reads, for a batch of many jobs: the same checks and the
-// same refusal (about "El contingut") in `error`; the dialogs are checked and not kept. `texts` is
+// same refusal (about "El contingut") in `error`; the dialogs are always checked, and kept only with
+// `keepDialogs` (the plan sheet shows where a dialog's value came from; the JSON does not). `texts` is
 // reused from job to job and keeps its storage; after a refusal it is left as it was.
-bool readJobTexts(const QByteArray &bytes, const ProgramInfo &program, JobTexts &texts, QString *error);
+bool readJobTexts(const QByteArray &bytes, const ProgramInfo &program, JobTexts &texts, QString *error,
+                  bool keepDialogs);
 
 } // namespace torn::jobs

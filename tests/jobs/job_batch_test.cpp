@@ -34,6 +34,8 @@ const std::pair<const char *, bool> kLines[] = {
     {R"({"program": "planor", "version": 1})", false},
     {R"({"version": 1, "fields": {}})", false},
     {R"({"program": "sulcam", "version": 1, "dialogs": {"Eina": {"Text1": "1", "Text2": "2"}, "Inercia": {"option": "Option4"}}, "fields": {"x9": "7"}})", true},
+    {R"({"program": "sulcam", "version": 1, "dialogs": {"Maquina": {}}})", true},
+    {R"({"program": "sulcam", "version": 1, "dialogs": {"Eina": {"Text1": "d\u00e9u"}}})", true},
     {R"({"program": "sulcam", "version": 1, "dialogs": {"Eina": {"Text3": "1"}}})", false},
     {R"({"program": "sulcam", "version": 1, "dialogs": {"Inercia": {"option": "Option5"}}})", false},
     {R"({"program": "sulcam", "version": 1, "dialogs": {"Gruix1": {"Text1": "1"}}})", false},
@@ -44,6 +46,8 @@ const std::pair<const char *, bool> kLines[] = {
 
 void expectSameAsReadJob(const ProgramInfo &program, const std::vector<std::pair<QByteArray, bool>> &lines)
 {
+    for (const bool keepDialogs : {true, false}) {
+    SCOPED_TRACE(keepDialogs ? "with the dialogs" : "without the dialogs");
     JobTexts texts;
     for (const auto &[line, accepted] : lines) {
         SCOPED_TRACE(line.left(200).toStdString());
@@ -51,17 +55,23 @@ void expectSameAsReadJob(const ProgramInfo &program, const std::vector<std::pair
         EXPECT_EQ(bool(read.job), accepted) << read.error.toStdString();
         const JobTexts before = texts;
         QString error;
-        const bool ok = readJobTexts(line, program, texts, &error);
+        const bool ok = readJobTexts(line, program, texts, &error, keepDialogs);
         ASSERT_EQ(ok, bool(read.job));
         if (ok) {
             const JobTexts expected = toTexts(*read.job);
             EXPECT_EQ(texts.fields, expected.fields);
             EXPECT_EQ(texts.clamping, expected.clamping);
+            if (keepDialogs)
+                EXPECT_EQ(texts.dialogs, expected.dialogs);
+            else
+                EXPECT_TRUE(texts.dialogs.empty());
         } else {
             EXPECT_EQ(error, read.error);
             EXPECT_EQ(texts.fields, before.fields); // a refused line changes nothing
             EXPECT_EQ(texts.clamping, before.clamping);
+            EXPECT_EQ(texts.dialogs, before.dialogs);
         }
+    }
     }
 }
 
