@@ -155,6 +155,26 @@ QString thicknessOrigin(const JobTexts &texts)
         .arg(dialogNumber(*raw), dialogNumber(*finished));
 }
 
+// The row that governs a plan, as the verdict names it.
+QString governingRowName(PlanRow row)
+{
+    switch (row) {
+    case PlanRow::entry:
+        return QStringLiteral("l'entrada de l'eina");
+    case PlanRow::first:
+        return QStringLiteral("la primera passada");
+    case PlanRow::antepenultimate:
+        return QStringLiteral("l'avantpenúltima passada");
+    case PlanRow::penultimate:
+        return QStringLiteral("la penúltima passada");
+    case PlanRow::finishing:
+        return QStringLiteral("la passada d'acabat");
+    case PlanRow::none:
+        break;
+    }
+    return QStringLiteral("la passada");
+}
+
 QString passesPhrase(int n)
 {
     return n == 1 ? QStringLiteral("1 passada") : QStringLiteral("%1 passades").arg(n);
@@ -370,12 +390,10 @@ Model buildModel(const SheetJob &job)
 
     switch (r.outcome) {
     case Outcome::plan: {
+        // What governs the plan, named by its row: a single entry or a single pass governs too.
         QString governs;
-        for (const PassLine &p : m.passes)
-            if (!p.isEntry) {
-                governs = p.depthWhy;
-                break;
-            }
+        if (const CaptionRecord *g = governingValue(r); g && !g->why.empty())
+            governs = QStringLiteral("governa %1: %2").arg(governingRowName(g->row), qs(g->why));
         QStringList parts;
         if (kinds == 0)
             parts << QStringLiteral("una sola entrada de l'eina");
@@ -386,7 +404,7 @@ Model buildModel(const SheetJob &job)
         if (!m.depthName.isEmpty())
             parts << QStringLiteral("%1 %2 mm").arg(m.depthName, m.depthTarget);
         if (!governs.isEmpty())
-            parts << QStringLiteral("governa la primera passada: %1").arg(governs);
+            parts << governs;
         m.verdict = parts.join(QStringLiteral(" · "));
         break;
     }
