@@ -120,8 +120,12 @@ double inkOf(const QString &pdf)
     const QString base = dir.filePath(QStringLiteral("page"));
     QProcess render;
     render.setStandardErrorFile(QProcess::nullDevice()); // the printed glyphs draw warnings, not faults
+    // The printed page's glyphs are shapes and the written page's are fonts: anti-aliased, a font's small
+    // text greys below the threshold where a shape's stays dark, so both are rasterised alike, without it.
     render.start(QStringLiteral("pdftoppm"),
-                 {QStringLiteral("-gray"), QStringLiteral("-r"), QStringLiteral("30"), QStringLiteral("-singlefile"), pdf, base});
+                 {QStringLiteral("-gray"), QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-aa"),
+                  QStringLiteral("no"), QStringLiteral("-aaVector"), QStringLiteral("no"), QStringLiteral("-singlefile"),
+                  pdf, base});
     if (!render.waitForFinished(30000) || render.exitCode() != 0)
         return -1;
     const QImage page(base + QStringLiteral(".pgm"));
