@@ -63,7 +63,17 @@ TEST(WhatIfCli, JsonLinesGainTheObjectAndNothingElseChanges)
 
     const QJsonObject plan = b[0]["what_if"].toObject();
     EXPECT_EQ(plan.keys(), (QStringList{"save_pass", "slack"}));
-    EXPECT_TRUE(plan["slack"].isArray());
+    // The bounds that set the plan's rows leave room before the four passes change.
+    const QJsonArray slack = plan["slack"].toArray();
+    const auto slackOf = [&](const char *field) {
+        for (const QJsonValue &v : slack)
+            if (v["field"] == field)
+                return v.toObject();
+        return QJsonObject();
+    };
+    EXPECT_EQ(slackOf("x8"), (QJsonObject{{"field", "x8"}, {"name", "akmax"}, {"from", "5"}, {"to", "3,55"}, {"passes", 4}}));
+    EXPECT_EQ(slackOf("x9"),
+              (QJsonObject{{"field", "x9"}, {"name", "fkmax"}, {"from", "0,3"}, {"to", "0,0801"}, {"passes", 4}}));
     const QJsonObject first = plan["save_pass"].toArray().at(0).toObject();
     EXPECT_EQ(first, (QJsonObject{{"field", "x8"}, {"name", "akmax"}, {"from", "5"}, {"to", "7,1"}, {"passes", 3}}));
 
@@ -83,6 +93,7 @@ TEST(WhatIfCli, TextEndsEachSheetWithTheBlock)
     EXPECT_FALSE(plain.out.contains("QUÈ CALDRIA"));
     EXPECT_EQ(with.out.count("QUÈ CALDRIA"), 2);
     EXPECT_TRUE(with.out.contains("    akmax (x8): de 5 a 7,1 mm → 3 passades\n"));
+    EXPECT_TRUE(with.out.contains("    fkmax (x9): fins a 0,0801 mm/rev (ara 0,3) es mantenen les 4 passades\n"));
     EXPECT_TRUE(with.out.contains("    ftmin (x4): de 0,1 a 0,08 mm/rev → pla rescil3, 4 passades\n"));
     // Apart from the block (and the minute the two runs may straddle) the text is the same.
     const QRegularExpression when(QStringLiteral("Data i hora:  .*\n"));
