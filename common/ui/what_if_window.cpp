@@ -117,7 +117,9 @@ void WhatIfWindow::fill()
         add(s, s.passes == 1 ? QStringLiteral("fins aquí es manté 1 passada")
                              : QStringLiteral("fins aquí es mantenen les %1 passades").arg(s.passes));
     for (const whatif::Suggestion &s : m_answers.feasible)
-        add(s, QStringLiteral("pla %1, %2").arg(qs(s.screen), passes(s.passes)));
+        // The plan it would give, as the planner reads it: by its passes, not by its screen's name.
+        add(s, s.passes == 0 ? QStringLiteral("un pla d'una sola entrada de l'eina")
+                             : QStringLiteral("un pla de %1").arg(passes(s.passes)));
     if (m_rows.empty()) {
         m_table->insertRow(0);
         auto *none = new QTableWidgetItem(QStringLiteral("Cap canvi d'una sola dada no hi ajuda."));

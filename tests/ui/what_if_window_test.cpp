@@ -134,6 +134,10 @@ void WhatIfWindowTest::escapeClosesAndTheDiagnosticOffersWhatMakesAPlan()
         lines << w->table()->item(r, 1)->text().section(QLatin1Char(' '), 0, 0) + QLatin1Char('=') +
                      w->table()->item(r, 3)->text();
     QVERIFY2(lines.contains(QStringLiteral("ftmin=0,08 mm/rev")), qPrintable(lines.join(", ")));
+    // The effect is worded for the planner; the screen's code name stays in the JSON.
+    for (int r = 0; r < w->table()->rowCount(); ++r)
+        if (w->table()->item(r, 1)->text().startsWith(QStringLiteral("ftmin ")))
+            QCOMPARE(w->table()->item(r, 4)->text(), QStringLiteral("un pla de 4 passades"));
     QVERIFY2(lines.contains(QStringLiteral("Ra=1,01 μm")), qPrintable(lines.join(", ")));
     QPointer<QWidget> guard(w);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
