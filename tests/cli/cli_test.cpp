@@ -10,6 +10,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include "worked_example.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -43,8 +45,9 @@ Result run(const char *exe, const QStringList &args, const QString &workDir, con
 // The worked example; `extra` (", \"x4\": \"0,6\"") replaces or adds fields, each key once.
 QByteArray sulcamJob(const char *extra)
 {
-    QJsonObject fields{{"x1", "100000"}, {"x2", "0,2"}, {"x3", "100000"}, {"x4", "1E-10"},
-                       {"x8", "5"},      {"x9", "0,3"}, {"x23", "1000"}};
+    QJsonObject fields;
+    for (const auto &[field, text] : torn::testing::groovingWorkedTyped())
+        fields[QString::fromStdString(field)] = QString::fromStdString(text);
     const QJsonObject more = QJsonDocument::fromJson(QByteArray("{") + (*extra ? extra + 1 : "") + "}").object();
     for (auto it = more.begin(); it != more.end(); ++it)
         fields[it.key()] = it.value();

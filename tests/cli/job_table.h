@@ -2,6 +2,8 @@
 // One table of jobs for the command line and the windows: every result screen, a diagnostic of each
 // kind the table reaches, a message, and a part held at both ends. Each line is a job object as
 // standard input gives it to `--plan -`.
+#include "worked_example.h"
+
 #include <string>
 #include <vector>
 
@@ -16,10 +18,11 @@ inline std::string jobLine(const char *program, const std::string &extra, const 
 {
     // The restrictions of the worked example, each unless `extra` gives that field: a job holds a key once.
     std::string line = std::string(R"({"program": ")") + program + R"(", "version": 1, "fields": {)";
-    for (const std::string pair : {R"("x1": "100000")", R"("x2": "0,2")", R"("x3": "100000")", R"("x4": "1E-10")",
-                                   R"("x8": "5")", R"("x9": "0,3")"})
-        if (extra.find(pair.substr(0, pair.find(':') + 1)) == std::string::npos)
-            line += pair + ", ";
+    for (const auto &[field, text] : groovingWorkedRestrictions()) {
+        const std::string key = '"' + field + "\":";
+        if (extra.find(key) == std::string::npos)
+            line += key + " \"" + text + "\", ";
+    }
     line += extra + "}";
     if (clamping)
         line += std::string(R"(, "clamping": ")") + clamping + "\"";

@@ -2,6 +2,7 @@
 #include "facing_program.h"
 #include "grooving_program.h"
 #include "planner.h"
+#include "worked_example.h"
 
 #include <gtest/gtest.h>
 
@@ -14,15 +15,18 @@ namespace {
 // Only what a person typed for the worked example; everything else is the start-up text.
 JobTexts groovingExample()
 {
-    return {{{"x1", "100000"}, {"x2", "0,2"}, {"x3", "100000"}, {"x4", "1E-10"}, {"x8", "5"}, {"x9", "0,3"},
-             {"x23", "1000"}},
-            "",
-            {}};
+    JobTexts t;
+    for (const auto &[field, text] : torn::testing::groovingWorkedTyped())
+        t.fields.emplace(field, text);
+    return t;
 }
 
 JobTexts facingExample()
 {
-    return {{{"x2", "0,2"}, {"x4", "0,00001"}, {"x8", "5"}, {"x9", "0,3"}, {"x20", "10"}, {"x21", "1000"}}, "", {}};
+    JobTexts t;
+    for (const auto &[field, text] : torn::testing::facingWorkedTyped())
+        t.fields.emplace(field, text);
+    return t;
 }
 
 std::string caption(const PlanRecord &r, const char *control)

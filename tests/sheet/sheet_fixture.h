@@ -4,6 +4,7 @@
 #include "grooving_program.h"
 #include "program.h"
 #include "sheet.h"
+#include "worked_example.h"
 
 #include <QDateTime>
 
@@ -13,12 +14,12 @@ namespace torn::testing {
 inline const ProgramInfo &kGroovingProgram = grooving::program();
 inline const ProgramInfo &kFacingProgram = facing::program();
 
-// The worked example: Tecnologiques accepted with only atmin 0.2, Eina with akmax 5 and fkmax 0.3, I = 1000.
+// The worked example as a person typed it; the rest is the start-up text.
 inline JobTexts workedExample()
 {
     JobTexts t;
-    t.fields = {{"x1", "100000"}, {"x2", "0,2"}, {"x3", "100000"}, {"x4", "1E-10"},
-                {"x8", "5"},      {"x9", "0,3"}, {"x23", "1000"}};
+    for (const auto &[field, text] : groovingWorkedTyped())
+        t.fields.emplace(field, text);
     return t;
 }
 
