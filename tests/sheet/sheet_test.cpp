@@ -58,6 +58,7 @@ private slots:
     // First: libcups reads CUPS_SERVER once, at the first use of a printer in the process.
     void printsThroughACupsPdfQueue();
     void workedExampleText();
+    void verdictNamesWhatGoverns();
     void tableIsTheScreensRowsTabSeparated();
     void pdfHoldsEveryInputAndCaption_data();
     void pdfHoldsEveryInputAndCaption();
@@ -367,6 +368,33 @@ void SheetTest::inputsSayHowTheyWereSet()
     QVERIFY(l);
     QCOMPARE(QString::fromUtf8(sheet::detail::settingName(l->setting)), setting);
     QCOMPARE(l->value, value);
+}
+
+void SheetTest::verdictNamesWhatGoverns()
+{
+    // Whatever row governs, the verdict names it and what set it, not always the first pass.
+    struct Case {
+        bool facing;
+        std::map<std::string, std::string> fields;
+        QStringList parts;
+    };
+    const Case cases[] = {
+        {false, {{"x22", "3"}}, {"governa l'entrada de l'eina: amplada de l'eina 3 mm"}},
+        {true, {{"x20", "0,3"}}, {"governa la passada d'acabat: gruix a mecanitzar 0,3 mm"}},
+        {false, {{"x21", "2"}}, {"governa la penúltima passada: ", "sobreespessor 0,19 mm"}},
+        {false, {{"x18", "0,01"}}, {"governa la primera passada: ", "deflexió de desbast 0,01 mm"}},
+    };
+    for (const Case &c : cases) {
+        JobTexts texts;
+        for (const auto &[k, v] : c.facing ? torn::testing::facingWorkedTyped() : torn::testing::groovingWorkedTyped())
+            texts.fields[k] = v;
+        for (const auto &[k, v] : c.fields)
+            texts.fields[k] = v;
+        const sheet::detail::Model m = sheet::detail::buildModel(
+            sheetJob(texts, QStringLiteral("f"), c.facing ? torn::testing::kFacingProgram : torn::testing::kGroovingProgram));
+        for (const QString &part : c.parts)
+            QVERIFY2(m.verdict.contains(part), qPrintable(m.verdict));
+    }
 }
 
 void SheetTest::derivedInputsShowTheirDialog()
