@@ -27,7 +27,7 @@ def main():
     with tempfile.TemporaryDirectory() as work:
         for program, seed in (("sulcam", 11), ("planor", 12)):
             path = os.path.join(work, f"jobs.{program}.jsonl")
-            plan.generate(path, program, args.jobs, seed)
+            plan.generate(path, program, args.jobs, seed, 0.5)  # half with the dialogs, as saved
             with open(path, "rb") as f:
                 subprocess.run(one_core + [os.path.join(args.bin, "what_if_bench"), program], stdin=f, check=True, env={})
             exe = os.path.join(args.bin, program)
