@@ -337,9 +337,18 @@ Answers whatIf(const ProgramInfo &program, const JobTexts &job, const PlanRecord
     return a;
 }
 
+std::string passesPhrase(int n)
+{
+    if (n == 0)
+        return "una sola entrada de l'eina";
+    return std::to_string(n) + (n == 1 ? " passada" : " passades");
+}
+
+std::string planPhrase(int n) { return (n == 0 ? "un pla d'" : "un pla de ") + passesPhrase(n); }
+
 namespace {
 
-std::string passesText(int n) { return std::to_string(n) + (n == 1 ? " passada" : " passades"); }
+std::string passesText(int n) { return passesPhrase(n); }
 
 enum class List { savePass, slack, feasible };
 
@@ -353,7 +362,7 @@ std::string itemText(const ProgramInfo &program, const Suggestion &s, List kind)
         return who + ": fins a " + s.to + unit + " (ara " + s.from + ") " +
                (s.passes == 1 ? std::string("es manté 1 passada") : "es mantenen les " + passesText(s.passes));
     if (kind == List::feasible)
-        return change + " → pla " + s.screen + ", " + passesText(s.passes);
+        return change + " → " + planPhrase(s.passes);
     return change + " → " + passesText(s.passes);
 }
 

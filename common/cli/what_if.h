@@ -37,6 +37,12 @@ int passCount(const PlanRecord &record, const Variant &variant);
 // other outcome the lists stay empty.
 Answers whatIf(const ProgramInfo &program, const JobTexts &job, const PlanRecord &current);
 
+// What a change would give, as a planner reads it: by its passes, never by a screen's name
+// ("4 passades"; 0, a groove cut by the tool's entry alone: "una sola entrada de l'eina").
+std::string passesPhrase(int passes);
+// The plan a feasible change would give: "un pla de 4 passades", "un pla d'una sola entrada de l'eina".
+std::string planPhrase(int passes);
+
 // The lists for a person, in Catalan: a title and one line per item, at most `limit` items each; a
 // list with no item says so. A plan gives two lists, a diagnostic one.
 struct TextList {

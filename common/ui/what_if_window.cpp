@@ -39,7 +39,7 @@ QString groupName(const FieldInfo *f)
     return QStringLiteral("Paràmetres");
 }
 
-QString passes(int n) { return n == 1 ? QStringLiteral("1 passada") : QStringLiteral("%1 passades").arg(n); }
+QString passes(int n) { return QString::fromStdString(whatif::passesPhrase(n)); }
 
 QString withUnit(const FieldInfo *f, const std::string &text)
 {
@@ -118,8 +118,7 @@ void WhatIfWindow::fill()
                              : QStringLiteral("fins aquí es mantenen les %1 passades").arg(s.passes));
     for (const whatif::Suggestion &s : m_answers.feasible)
         // The plan it would give, as the planner reads it: by its passes, not by its screen's name.
-        add(s, s.passes == 0 ? QStringLiteral("un pla d'una sola entrada de l'eina")
-                             : QStringLiteral("un pla de %1").arg(passes(s.passes)));
+        add(s, QString::fromStdString(whatif::planPhrase(s.passes)));
     if (m_rows.empty()) {
         m_table->insertRow(0);
         auto *none = new QTableWidgetItem(QStringLiteral("Cap canvi d'una sola dada no hi ajuda."));

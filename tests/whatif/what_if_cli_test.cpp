@@ -94,7 +94,7 @@ TEST(WhatIfCli, TextEndsEachSheetWithTheBlock)
     EXPECT_EQ(with.out.count("QUÈ CALDRIA"), 2);
     EXPECT_TRUE(with.out.contains("    akmax (x8): de 5 a 7,1 mm → 3 passades\n"));
     EXPECT_TRUE(with.out.contains("    fkmax (x9): fins a 0,0801 mm/rev (ara 0,3) es mantenen les 4 passades\n"));
-    EXPECT_TRUE(with.out.contains("    ftmin (x4): de 0,1 a 0,08 mm/rev → pla rescil3, 4 passades\n"));
+    EXPECT_TRUE(with.out.contains("    ftmin (x4): de 0,1 a 0,08 mm/rev → un pla de 4 passades\n"));
     // Apart from the block (and the minute the two runs may straddle) the text is the same.
     const QRegularExpression when(QStringLiteral("Data i hora:  .*\n"));
     QString rest = with.out, before = plain.out;

@@ -270,7 +270,11 @@ TEST(WhatIf, TextBlockNamesEachListAndSaysWhenNothingHelps)
     const JobTexts job = with(worked(), {{"x4", "0,1"}});
     const std::string block = torn::whatif::textBlock(sulcam(), torn::whatif::whatIf(sulcam(), job, torn::planJob(sulcam(), job)));
     EXPECT_NE(block.find("QUÈ CALDRIA"), std::string::npos);
-    EXPECT_NE(block.find("ftmin (x4): de 0,1 a 0,08 mm/rev → pla rescil3, 4 passades"), std::string::npos) << block;
+    EXPECT_NE(block.find("ftmin (x4): de 0,1 a 0,08 mm/rev → un pla de 4 passades"), std::string::npos) << block;
+    // A change that leaves only the tool's entry is said as such, not as "0 passades".
+    const std::string plan = torn::whatif::textBlock(sulcam(), torn::whatif::whatIf(sulcam(), worked(), torn::planJob(sulcam(), worked())));
+    EXPECT_NE(plan.find("amplada (x20): de 3 a 20 mm → una sola entrada de l'eina"), std::string::npos) << plan;
+    EXPECT_EQ(plan.find("0 passades"), std::string::npos) << plan;
     torn::whatif::Answers none;
     none.plan = true;
     const std::string empty = torn::whatif::textBlock(sulcam(), none);
