@@ -229,6 +229,11 @@ TEST(CliFailures, EachFailureIsOneCatalanSentenceAndChangesNothing)
 // The PDF is written as its pages are painted: ten times the jobs, about the same memory.
 TEST(CliFailures, SheetMemoryStaysFlatAsPagesAreAdded)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer holds freed memory in quarantine, so the peak grows with every allocation made
+    // and says nothing of what the program keeps; the normal build measures it.
+    GTEST_SKIP() << "peak memory is not the program's own under AddressSanitizer";
+#endif
     const QTemporaryDir dir;
     auto peakKiB = [&](int jobs) {
         QByteArray lines;
