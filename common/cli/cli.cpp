@@ -394,9 +394,11 @@ int run(const ProgramInfo &program, const char *version, int argc, char **argv)
         printErr(QStringLiteral("%1: %2\nVegeu %1 --help.").arg(name(program), c.error));
         return 2;
     }
-    // A reader that goes away is a failed write, reported as one, not a silent death.
+    // A reader that goes away, or a file that reaches the size limit, is a failed write, reported as
+    // one, not a silent death.
     if (c.plan || c.help || c.version)
         std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
     if (c.help)
         return printOut(program, helpText(program).toUtf8()) ? 0 : 2;
     if (c.version)

@@ -152,6 +152,9 @@ TEST(CliFailures, EachFailureIsOneCatalanSentenceAndChangesNothing)
         {"a reader that went away",
          R"(mkfifo pipe && exec 3<>pipe 4>pipe 3<&- && rm pipe && "$0" --plan ex.sulcam >&4)", 2,
          "sulcam: No s'ha pogut escriure la sortida estàndard: el programa que la llegia ja l'ha tancada.\n", {}},
+        {"standard output that reaches the file size limit",
+         R"(for i in 1 2 3 4 5 6 7 8; do cat ex.sulcam; echo; done > many && (ulimit -f 1 && "$0" --plan --format json - < many > out.json); s=$?; rm many out.json; exit $s)",
+         2, "sulcam: No s'ha pogut escriure la sortida estàndard: el fitxer passaria de la mida més gran permesa.\n", {}},
         {"--version to a full disk", R"("$0" --version > /dev/full)", 2,
          "sulcam: No s'ha pogut escriure la sortida estàndard: el disc és ple.\n", {}},
         {"a closed standard output with --sheet: the PDF is not written either",
@@ -186,7 +189,7 @@ TEST(CliFailures, EachFailureIsOneCatalanSentenceAndChangesNothing)
         {"a PDF without permission", R"(chmod 444 old.pdf && "$0" --plan --sheet old.pdf ex.sulcam)", 2,
          pdfRefused + "\"old.pdf\": no hi teniu permís.\n", {}, {}, false},
         {"a PDF that cannot be written whole leaves the old one and no temporary file",
-         R"(trap '' XFSZ; ulimit -f 16 && "$0" --plan --sheet old.pdf ex.sulcam ex.sulcam)", 2,
+         R"(ulimit -f 16 && "$0" --plan --sheet old.pdf ex.sulcam ex.sulcam)", 2,
          "sulcam: No s'ha pogut escriure el fitxer \"old.pdf\": l'escriptura no s'ha pogut acabar, i el fitxer que hi "
          "havia no ha canviat.\n",
          {"PLA DE PASSADES"}},
