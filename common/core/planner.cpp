@@ -175,6 +175,24 @@ void Planner::note(Bound b, double value, const Reason &reason)
     screens.recordBound(boundName(b), value, why[int(b)]);
 }
 
+Reason Planner::antepenultimateRest(double p, int n, Bound pass, double depth) const
+{
+    Reason r;
+    r.cause = Cause::antepenultimateRest;
+    r.thickness = v.depthIsThickness;
+    r.numbers[0] = p;
+    r.numbers[1] = n;
+    r.numbers[2] = depth;
+    r.numbers[3] = s.apen;
+    r.numbers[4] = s.asmax;
+    r.bounds = apenWhy.bounds;
+    r.fields = apenWhy.fields | fieldBit(v.depthField);
+    involve(r, Bound::asmax);
+    if (n > 0)
+        involve(r, pass);
+    return r;
+}
+
 Reason Planner::at(Bound b) const
 {
     Reason r = cause[int(b)];
@@ -639,19 +657,7 @@ void Planner::pas12()
     const int n = k - 1;
     double a1 = s.adesb;
     double A = p - n * s.adesb - s.asmax - s.apen;
-    Reason a1Why = at(Bound::adesb), AWhy;
-    AWhy.cause = Cause::antepenultimateRest;
-    AWhy.thickness = v.depthIsThickness;
-    AWhy.numbers[0] = p;
-    AWhy.numbers[1] = n;
-    AWhy.numbers[2] = s.adesb;
-    AWhy.numbers[3] = s.apen;
-    AWhy.numbers[4] = s.asmax;
-    AWhy.bounds = apenWhy.bounds;
-    AWhy.fields = apenWhy.fields | fieldBit(v.depthField);
-    involve(AWhy, Bound::asmax);
-    if (n > 0)
-        involve(AWhy, Bound::adesb);
+    Reason a1Why = at(Bound::adesb), AWhy = antepenultimateRest(p, n, Bound::adesb, s.adesb);
     screens.setControlVisible(Screen::rescil3, "rescil3pas1", true);
     screens.setControlVisible(Screen::rescil3, "rescil3ava1", true);
     if (n == 0) {
@@ -772,19 +778,7 @@ void Planner::pas13()
     const int n = k - 1;
     double a1 = s.aamax;
     double A = p - n * s.aamax - s.asmax - s.apen;
-    Reason a1Why = at(Bound::aamax), AWhy;
-    AWhy.cause = Cause::antepenultimateRest;
-    AWhy.thickness = v.depthIsThickness;
-    AWhy.numbers[0] = p;
-    AWhy.numbers[1] = n;
-    AWhy.numbers[2] = s.aamax;
-    AWhy.numbers[3] = s.apen;
-    AWhy.numbers[4] = s.asmax;
-    AWhy.bounds = apenWhy.bounds;
-    AWhy.fields = apenWhy.fields | fieldBit(v.depthField);
-    involve(AWhy, Bound::asmax);
-    if (n > 0)
-        involve(AWhy, Bound::aamax);
+    Reason a1Why = at(Bound::aamax), AWhy = antepenultimateRest(p, n, Bound::aamax, s.aamax);
     if (A < s.aamin) {
         // With no first pass there is nothing to take the shortfall from: as in pas12.
         if (n == 0) {

@@ -71,6 +71,8 @@ private:
     void note(Bound bound, double value, const Reason &why);
     // A value that stands at a global bound: the bound's own cause, the bound named.
     Reason at(Bound bound) const;
+    // The antepenultimate pass as what `n` first passes of `depth` (at `pass`), apen and asmax leave of `p`.
+    Reason antepenultimateRest(double p, int n, Bound pass, double depth) const;
     // Adds a bound, what set it and its fields to what stands behind a value.
     void involve(Reason &r, Bound bound) const;
     Reason restrictionBound(std::initializer_list<int> fields, bool upper, double &bound) const;
