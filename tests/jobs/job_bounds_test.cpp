@@ -1,8 +1,7 @@
 // The bounds of a job file: every text fits a window's field whole, and a save replaces only a regular
 // file, keeping its permission bits, owner and group, or writes a new one.
-#include "facing_program.h"
-#include "grooving_program.h"
 #include "job.h"
+#include "job_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,24 +16,9 @@
 
 using namespace torn;
 using namespace torn::jobs;
+using namespace torn::jobs::test;
 
 namespace {
-
-const ProgramInfo &sulcam() { return grooving::program(); }
-const ProgramInfo &planor() { return facing::program(); }
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
 
 struct stat statOf(const QString &path)
 {

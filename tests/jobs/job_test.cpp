@@ -1,8 +1,7 @@
 // Job files: what is written reads back the same, a bad file is refused whole with one clear
 // sentence, and a save that cannot finish leaves the old file as it was.
-#include "facing_program.h"
-#include "grooving_program.h"
 #include "job.h"
+#include "job_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,24 +14,9 @@
 
 using namespace torn;
 using namespace torn::jobs;
+using namespace torn::jobs::test;
 
 namespace {
-
-const ProgramInfo &sulcam() { return grooving::program(); }
-const ProgramInfo &planor() { return facing::program(); }
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
 
 Job fullGroovingJob()
 {
