@@ -38,11 +38,7 @@ public:
                             .arg(quoted(m_path), cause ? torn::cli::systemReason(cause) : QStringLiteral("no s'hi pot escriure")));
         }
         m_writer = std::make_unique<QPdfWriter>(&m_file);
-        m_writer->setResolution(1200);
-        m_writer->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                            QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter));
-        m_writer->setCreator(creator);
-        m_writer->setTitle(QStringLiteral("Full de pla"));
+        torn::sheet::setUpPdf(*m_writer, creator);
         if (!m_painter.begin(m_writer.get()))
             return fail(QStringLiteral("No s'ha pogut començar el PDF %1.").arg(quoted(m_path)));
         return true;

@@ -16,6 +16,8 @@
 class QPainter;
 class QPagedPaintDevice;
 
+class QPdfWriter;
+
 namespace torn::sheet {
 
 // A further block of the sheet, after its warnings: a title and its lines.
@@ -35,6 +37,8 @@ QString sheetTable(const SheetJob &job); // the plan table, tab-separated, with 
 
 // Paints one sheet on the device's current page (A4 portrait).
 void paintSheet(QPainter &painter, QPagedPaintDevice &device, const SheetJob &job);
+// Sets a PDF writer up for the sheet: A4 portrait with 12 mm margins, the sheet's resolution and title.
+void setUpPdf(QPdfWriter &writer, const QString &creator);
 // One page per job; needs a QGuiApplication (the offscreen platform serves without a display).
 bool writeSheetsPdf(const QString &path, const std::vector<SheetJob> &jobs, QString *error);
 

@@ -516,6 +516,15 @@ void paintSheet(QPainter &painter, QPagedPaintDevice &device, const SheetJob &jo
     painter.restore();
 }
 
+void setUpPdf(QPdfWriter &writer, const QString &creator)
+{
+    writer.setResolution(1200);
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(12, 12, 12, 12),
+                                     QPageLayout::Millimeter));
+    writer.setCreator(creator);
+    writer.setTitle(QStringLiteral("Full de pla"));
+}
+
 bool writeSheetsPdf(const QString &path, const std::vector<SheetJob> &jobs, QString *error)
 {
     auto fail = [&](const QString &why) {
@@ -529,13 +538,9 @@ bool writeSheetsPdf(const QString &path, const std::vector<SheetJob> &jobs, QStr
     pages.open(QIODevice::WriteOnly);
     {
         QPdfWriter writer(&pages);
-        writer.setResolution(1200);
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                         QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter));
-        writer.setCreator(jobs.empty() || !jobs.front().program
-                              ? QString()
-                              : QString::fromUtf8(jobs.front().program->name) + QLatin1Char(' ') + jobs.front().version);
-        writer.setTitle(QStringLiteral("Full de pla"));
+        setUpPdf(writer, jobs.empty() || !jobs.front().program
+                             ? QString()
+                             : QString::fromUtf8(jobs.front().program->name) + QLatin1Char(' ') + jobs.front().version);
         QPainter painter;
         if (!painter.begin(&writer))
             return fail(QStringLiteral("No s'ha pogut escriure el PDF %1.").arg(path));
@@ -548,7 +553,10 @@ bool writeSheetsPdf(const QString &path, const std::vector<SheetJob> &jobs, QStr
     }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return fail(QStringLiteral("No s'ha pogut crear el fitxer %1: %2.").arg(path, file.errorString()));
+        // Qt's own reason is English: the person reads the cause in the program's words.
+        return fail(file.error() == QFileDevice::PermissionsError
+                        ? QStringLiteral("No s'ha pogut crear el fitxer %1: no hi teniu permís.").arg(path)
+                        : QStringLiteral("No s'ha pogut crear el fitxer %1.").arg(path));
     const QByteArray &bytes = pages.data();
     if (file.write(bytes) != bytes.size() || !file.commit()) {
         file.cancelWriting();
