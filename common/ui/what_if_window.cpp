@@ -18,7 +18,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QResizeEvent>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -119,6 +118,8 @@ WhatIfWindow::WhatIfWindow(QWidget *mainScreen, const ProgramInfo &program, cons
     m_table->setWordWrap(true);
     m_table->verticalHeader()->hide();
     m_table->horizontalHeader()->setStretchLastSection(true);
+    // The effect takes the room the other columns leave, and each line is as tall as its wrapped effect.
+    connect(m_table->horizontalHeader(), &QHeaderView::sectionResized, m_table, &QTableView::resizeRowsToContents);
     m_apply = new QPushButton(QStringLiteral("Aplica a la pantalla principal"), this);
     m_apply->setObjectName(QStringLiteral("aplica"));
     auto *close = new QPushButton(QStringLiteral("Tanca"), this);
@@ -187,13 +188,6 @@ void WhatIfWindow::fill()
     }
     m_table->resizeColumnsToContents();
     m_table->setFocus();
-}
-
-void WhatIfWindow::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    // The effect column takes the room the others leave, and a line as tall as its wrapped effect.
-    m_table->resizeRowsToContents();
 }
 
 void WhatIfWindow::checkJob()
