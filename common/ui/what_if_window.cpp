@@ -19,8 +19,11 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace torn::ui {
 
@@ -142,7 +145,13 @@ WhatIfWindow::WhatIfWindow(QWidget *mainScreen, const ProgramInfo &program, cons
     layout->addWidget(m_table);
     layout->addLayout(buttons);
     fill();
-    resize(960, 400);
+    // Every column at its contents' width, the effect's included: the window never narrows below that.
+    int width = 2 * m_table->frameWidth() + m_table->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < m_table->columnCount(); ++c)
+        width += m_table->horizontalHeader()->sectionSize(c);
+    const QMargins margins = layout->contentsMargins();
+    setMinimumWidth(width + margins.left() + margins.right());
+    resize(std::max(960, minimumWidth()), 400);
 
     // Whatever changes the main screen's inputs (typing, an option, a job opened or imported) is checked.
     if (mainScreen) {

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -37,6 +38,7 @@ private slots:
     void escapeClosesAndTheDiagnosticOffersWhatMakesAPlan();
     void theCopiedSheetEndsWithTheNearestChanges();
     void tabReachesTheButtons();
+    void everyTextHasRoom();
     void linesForAnotherJobAreNotApplied_data();
     void linesForAnotherJobAreNotApplied();
     void anOldScreenDescribesItsOwnPlan();
@@ -211,6 +213,30 @@ void WhatIfWindowTest::tabReachesTheButtons()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QTRY_VERIFY(!guard || !guard->isVisible());
     QCOMPARE(m_main->field("x8")->text(), QStringLiteral("5"));
+}
+
+// At its narrowest the window still shows every cell whole, the effects included: nothing cut or
+// scrolled sideways.
+void WhatIfWindowTest::everyTextHasRoom()
+{
+    QWidget *screen = calculate(kWorked);
+    QVERIFY(screen);
+    torn::ui::WhatIfWindow *w = openWhatIf(screen);
+    QVERIFY(w);
+    w->resize(w->minimumSizeHint().expandedTo(w->minimumSize()).width(), w->height());
+    QTRY_COMPARE(w->width(), w->minimumWidth());
+    QTableWidget *table = w->table();
+    QVERIFY(table->rowCount() >= 4);
+    QVERIFY(!table->horizontalScrollBar()->isVisible());
+    const QFontMetrics fm(table->font());
+    for (int r = 0; r < table->rowCount(); ++r)
+        for (int c = 0; c < table->columnCount(); ++c) {
+            const QTableWidgetItem *item = table->item(r, c);
+            const QRect cell = table->visualItemRect(item);
+            QVERIFY2(fm.horizontalAdvance(item->text()) < cell.width() &&
+                         table->viewport()->rect().contains(cell),
+                     qPrintable(item->text()));
+        }
 }
 
 void WhatIfWindowTest::linesForAnotherJobAreNotApplied_data()
