@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QShowEvent>
 
 namespace torn::ui {
@@ -60,6 +61,24 @@ void DialogWindow::setFocusOrder(const std::vector<const char *> &names)
         if (previous)
             QWidget::setTabOrder(previous, w);
         previous = w;
+    }
+}
+
+void DialogWindow::setAcceptButton(QPushButton *button)
+{
+    // The specified tab order ends on "Anul·la" in some dialogs, so Tab then Enter would drop what was
+    // typed; Ctrl+Enter accepts without a walk to "D'acord", and no control moves or changes for it.
+    const QString tip = QStringLiteral("Accepta les dades. Ctrl+Retorn fa el mateix des de qualsevol lloc del diàleg.");
+    button->setToolTip(tip);
+    button->setAccessibleDescription(tip);
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto *shortcut = new QShortcut(QKeySequence(Qt::CTRL | key), this);
+        // A held key accepts once: its repeats would land on the main screen.
+        shortcut->setAutoRepeat(false);
+        connect(shortcut, &QShortcut::activated, button, [this, button] {
+            if (isVisible())
+                button->click();
+        });
     }
 }
 

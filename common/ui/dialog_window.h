@@ -1,7 +1,8 @@
 #pragma once
 // What every dialog of the system shares: a top-level window that is only ever hidden, whose
 // window-frame close and Escape key do what its "Anul·la" does, that opens with the focus on its first
-// field, and buttons that are neither default nor cancel but show when they have the focus.
+// field, buttons that are neither default nor cancel but show when they have the focus, and Ctrl+Enter
+// (or Ctrl+Return) that does what its "D'acord" does from wherever the focus is.
 #include "metrics.h"
 
 #include <QWidget>
@@ -27,6 +28,8 @@ protected:
     void setFocusOrder(const std::vector<const char *> &names);
     // The button Escape clicks; without one, Escape cancels.
     void setEscapeButton(QPushButton *button) { m_escape = button; }
+    // The button Ctrl+Enter and Ctrl+Return click wherever the focus is; its tooltip says so.
+    void setAcceptButton(QPushButton *button);
     void showEvent(QShowEvent *event) override;
 
 private:

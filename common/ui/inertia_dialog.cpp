@@ -214,6 +214,7 @@ void InertiaDialog::createButtons()
     connect(ok, &QPushButton::clicked, this, [this] { accept(); });
     connect(cancelButton, &QPushButton::clicked, this, [this] { cancel(); });
     setEscapeButton(cancelButton);
+    setAcceptButton(ok);
 }
 
 InertiaEntries InertiaDialog::entries() const

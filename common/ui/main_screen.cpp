@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QStringList>
 
 namespace torn::ui {
@@ -344,6 +345,11 @@ void MainScreen::createCalculationButtons()
     addButtons(buttons);
     // Command5 has nothing to return to: there is no menu before this screen.
     connect(button("calcular"), &QPushButton::clicked, this, &MainScreen::calcular_Click);
+    // CÀLCUL lies many Tabs from the fields; F9 presses it from wherever the focus is, as a click would,
+    // so whatever watches the button's clicks sees this press too.
+    auto *f9 = new QShortcut(QKeySequence(Qt::Key_F9), this);
+    f9->setAutoRepeat(false);
+    connect(f9, &QShortcut::activated, button("calcular"), &QPushButton::click);
 }
 
 void MainScreen::addLabels(std::span<const LabelRow> rows)

@@ -132,6 +132,7 @@ void RestrictionDialog::createButtons()
     connect(ok, &QPushButton::clicked, this, [this] { accept(); });
     connect(cancelButton, &QPushButton::clicked, this, [this] { cancel(); });
     setEscapeButton(cancelButton);
+    setAcceptButton(ok);
 }
 
 void RestrictionDialog::createContextMenu()

@@ -4,6 +4,8 @@
 
 #include "dialog_window.h"
 #include "flow.h"
+#include "job_actions.h"
+#include "main_screen.h"
 #include "sheet_actions.h"
 
 #include <QCloseEvent>
@@ -11,6 +13,7 @@
 #include <QPainter>
 #include <QPalette>
 #include <QPushButton>
+#include <QShortcut>
 
 namespace torn::ui {
 
@@ -40,6 +43,16 @@ ScreenWindow::ScreenWindow(const char *name, const char *caption, int clientHeig
     setClientSize(this, kScreenClientWidth, clientHeightTwips);
     addSheetActions(this, mainScreen);
     addWhatIfAction(this, mainScreen);
+    // The job is the main screen's, but a planner looking at its plan saves it from here too.
+    auto *save = new QShortcut(this);
+    save->setKeys(QKeySequence::Save);
+    if (!save->keys().contains(QKeySequence(Qt::CTRL | Qt::Key_S)))
+        save->setKeys(save->keys() << QKeySequence(Qt::CTRL | Qt::Key_S));
+    save->setAutoRepeat(false);
+    connect(save, &QShortcut::activated, this, [this] {
+        if (auto *main = qobject_cast<MainScreen *>(m_mainScreen.data()))
+            main->jobs().save();
+    });
 }
 
 QPushButton *ScreenWindow::addReturnButton(Twips at, double points)

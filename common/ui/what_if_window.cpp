@@ -1,6 +1,9 @@
 #include "what_if_window.h"
 
 #include "dialog_set.h"
+#include "dialog_window.h"
+#include "job.h"
+#include "job_actions.h"
 #include "main_screen.h"
 #include "metrics.h"
 #include "notation.h"
@@ -16,8 +19,11 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace torn::ui {
 
@@ -46,11 +52,36 @@ QString withUnit(const FieldInfo *f, const std::string &text)
     return f && *f->unit ? qs(text) + QLatin1Char(' ') + QString::fromUtf8(f->unit) : qs(text);
 }
 
+// A field's text as the calculation reads it: CÀLCUL rewrites a typed full stop as the decimal comma,
+// the same value.
+std::string asRead(const std::string &text)
+{
+    const Entry e = entryRule(text, EntryMode::Required);
+    return e.kind == Entry::Accepted && e.rewritten ? *e.rewritten : text;
+}
+
+std::string textOf(const FieldInfo &f, const JobTexts &job)
+{
+    const auto it = job.fields.find(std::string_view(f.name));
+    return it == job.fields.end() ? std::string(f.startup) : it->second;
+}
+
+// Whether two jobs give the calculation the same inputs; the dialogs' own texts it never reads.
+bool sameInputs(const ProgramInfo &program, const JobTexts &a, const JobTexts &b)
+{
+    for (const FieldInfo &f : program.fields)
+        if (asRead(textOf(f, a)) != asRead(textOf(f, b)))
+            return false;
+    const auto clamping = [](const std::string &c) { return c.empty() ? std::string("simple") : c; };
+    return !program.hasClamping || clamping(a.clamping) == clamping(b.clamping);
+}
+
 } // namespace
 
 WhatIfWindow::WhatIfWindow(QWidget *mainScreen, const ProgramInfo &program, const JobTexts &texts,
                            const PlanRecord &record)
-    : QWidget(nullptr), m_main(mainScreen), m_program(program), m_answers(whatif::whatIf(program, texts, record))
+    : QWidget(nullptr), m_main(mainScreen), m_program(program), m_texts(texts),
+      m_answers(whatif::whatIf(program, texts, record))
 {
     setObjectName(QStringLiteral("queCaldria"));
     setWindowTitle(QStringLiteral("Què caldria canviar"));
@@ -59,27 +90,47 @@ WhatIfWindow::WhatIfWindow(QWidget *mainScreen, const ProgramInfo &program, cons
     if (mainScreen)
         connect(mainScreen, &QObject::destroyed, this, &QWidget::close);
     m_now = whatif::passCount(record, *program.variant);
-    const int now = m_now;
     auto *intro = new QLabel(
-        m_answers.plan ? QStringLiteral("El pla té %1. Per a cada dada, el valor més proper que estalvia una passada, i "
-                                        "fins on es pot estrènyer cada restricció que fixa el pla sense canviar-lo.")
-                             .arg(passes(now))
-                       : QStringLiteral("La feina no té pla. Per a cada dada, el valor més proper que en dona un."),
+        m_answers.plan
+            ? QStringLiteral("El pla té %1. Per a cada dada, el valor més proper que estalvia una passada, i fins on es "
+                             "pot estrènyer cada restricció que fixa el pla sense que canviï el nombre de passades.")
+                  .arg(passes(m_now))
+            : QStringLiteral("La feina no té pla. Per a cada dada, el valor més proper que en dona un."),
         this);
     intro->setWordWrap(true);
+    m_otherJob = new QLabel(QStringLiteral("La pantalla principal ja no té la feina d'aquestes propostes (s'hi ha "
+                                           "obert una altra feina o s'hi han canviat dades): no s'hi poden aplicar."),
+                            this);
+    m_otherJob->setObjectName(QStringLiteral("feinaCanviada"));
+    m_otherJob->setWordWrap(true);
+    QFont bold = m_otherJob->font();
+    bold.setBold(true);
+    m_otherJob->setFont(bold);
+    m_otherJob->hide();
     m_table = new QTableWidget(0, 5, this);
     m_table->setObjectName(QStringLiteral("suggeriments"));
+    // The value column holds the nearest value that saves a pass, the limit up to which the passes stay,
+    // or the nearest value that gives a plan: a limit, in every kind of row.
     m_table->setHorizontalHeaderLabels({QStringLiteral("Grup"), QStringLiteral("Restricció"), QStringLiteral("Ara"),
-                                        QStringLiteral("Caldria"), QStringLiteral("Efecte")});
+                                        QStringLiteral("Valor límit"), QStringLiteral("Efecte")});
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab goes on to the buttons; the arrows move between the lines.
+    m_table->setTabKeyNavigation(false);
+    m_table->setWordWrap(true);
     m_table->verticalHeader()->hide();
     m_table->horizontalHeader()->setStretchLastSection(true);
+    // The effect takes the room the other columns leave, and each line is as tall as its wrapped effect.
+    connect(m_table->horizontalHeader(), &QHeaderView::sectionResized, m_table, &QTableView::resizeRowsToContents);
     m_apply = new QPushButton(QStringLiteral("Aplica a la pantalla principal"), this);
     m_apply->setObjectName(QStringLiteral("aplica"));
     auto *close = new QPushButton(QStringLiteral("Tanca"), this);
     close->setObjectName(QStringLiteral("tanca"));
+    for (QPushButton *b : {m_apply, close}) {
+        b->setAutoDefault(false);
+        pressOnEnter(b);
+    }
     connect(m_apply, &QPushButton::clicked, this, &WhatIfWindow::applySelected);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     connect(m_table, &QTableWidget::cellDoubleClicked, this, &WhatIfWindow::applySelected);
@@ -90,10 +141,26 @@ WhatIfWindow::WhatIfWindow(QWidget *mainScreen, const ProgramInfo &program, cons
     buttons->addWidget(close);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(intro);
+    layout->addWidget(m_otherJob);
     layout->addWidget(m_table);
     layout->addLayout(buttons);
     fill();
-    resize(760, 360);
+    // Every column at its contents' width, the effect's included: the window never narrows below that.
+    int width = 2 * m_table->frameWidth() + m_table->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < m_table->columnCount(); ++c)
+        width += m_table->horizontalHeader()->sectionSize(c);
+    const QMargins margins = layout->contentsMargins();
+    setMinimumWidth(width + margins.left() + margins.right());
+    resize(std::max(960, minimumWidth()), 400);
+
+    // Whatever changes the main screen's inputs (typing, an option, a job opened or imported) is checked.
+    if (mainScreen) {
+        for (QLineEdit *field : mainScreen->findChildren<QLineEdit *>())
+            connect(field, &QLineEdit::textChanged, this, &WhatIfWindow::checkJob);
+        for (QRadioButton *option : mainScreen->findChildren<QRadioButton *>())
+            connect(option, &QRadioButton::toggled, this, &WhatIfWindow::checkJob);
+    }
+    checkJob();
 }
 
 void WhatIfWindow::fill()
@@ -132,10 +199,23 @@ void WhatIfWindow::fill()
     m_table->setFocus();
 }
 
+void WhatIfWindow::checkJob()
+{
+    auto *main = qobject_cast<MainScreen *>(m_main);
+    if (!main)
+        return;
+    m_applicable = sameInputs(m_program, m_texts, torn::jobs::toTexts(main->jobs().collect()));
+    m_otherJob->setVisible(!m_applicable);
+    m_apply->setEnabled(m_applicable && !m_rows.empty());
+}
+
 void WhatIfWindow::applySelected()
 {
     const int row = m_table->currentRow();
     if (row < 0 || std::size_t(row) >= m_rows.size() || !m_main)
+        return;
+    checkJob();
+    if (!m_applicable)
         return;
     applySuggestion(m_main, m_program, *m_rows[std::size_t(row)]);
     // CÀLCUL is the planner's: the main screen comes forward with it focused.

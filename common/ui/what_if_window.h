@@ -2,7 +2,8 @@
 // «Què caldria canviar…» of the result and error screens: a window listing, for the job their last
 // CÀLCUL planned, the nearest change of each input that saves a pass, the room of the restrictions that
 // set a row, or the change that makes a diagnostic plannable. Applying a line writes it into the main
-// screen as the restriction dialog's acceptance would; the planner then presses CÀLCUL.
+// screen as the restriction dialog's acceptance would; the planner then presses CÀLCUL. A line applies
+// only while the main screen still holds the job it was worked out for.
 #include "sheet.h"
 #include "what_if.h"
 
@@ -11,6 +12,7 @@
 
 #include <optional>
 
+class QLabel;
 class QTableWidget;
 class QPushButton;
 
@@ -18,21 +20,30 @@ namespace torn::ui {
 
 class WhatIfWindow : public QWidget {
 public:
+    // `texts`: the job as the CÀLCUL that made `record` read it.
     WhatIfWindow(QWidget *mainScreen, const ProgramInfo &program, const JobTexts &texts, const PlanRecord &record);
 
     QTableWidget *table() const { return m_table; }
-    // Writes the chosen line into the main screen, marks the job changed and closes this window.
+    // Writes the chosen line into the main screen, marks the job changed and closes this window; nothing
+    // while the main screen holds another job.
     void applySelected();
+    // Whether the main screen still holds the job these lines answer.
+    bool applicable() const { return m_applicable; }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void fill();
+    // Compares the main screen's job with the one answered, and says so when they differ.
+    void checkJob();
 
     QPointer<QWidget> m_main;
     const ProgramInfo &m_program;
+    JobTexts m_texts;
     whatif::Answers m_answers;
+    bool m_applicable = true;
+    QLabel *m_otherJob;
     int m_now = 0; // the plan's passes
     std::vector<const whatif::Suggestion *> m_rows; // the table's rows
     QTableWidget *m_table;

@@ -74,6 +74,7 @@ public:
         QObject::connect(ok, &QPushButton::clicked, this, std::move(onAccept));
         QObject::connect(cancelButton, &QPushButton::clicked, this, [this] { cancel(); });
         setEscapeButton(cancelButton);
+        setAcceptButton(ok);
         setFocusOrder(layout.focusOrder);
         placeOnScreen(this, layout.screenLeft, layout.screenTop);
     }

@@ -1,16 +1,69 @@
 #pragma once
-// Headless widget-test fixture: recorded message boxes and a stand-in main screen.
+// Headless widget-test fixture: recorded message boxes, a stand-in main screen, and a guard that fails
+// the running test when a modal window (a message box, a file or print dialog) that no test asked for
+// appears, and closes it so the test ends instead of waiting on it.
 #include "messagebox.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QEvent>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPalette>
 #include <QPushButton>
 #include <QStringList>
+#include <QTimer>
 #include <QWidget>
+#include <QtTest>
 #include <functional>
 
 namespace torn::testing {
+
+class ModalGuard : public QObject {
+public:
+    // The modal windows a test expects to meet (it reads and closes them itself); none by default.
+    static int &expected()
+    {
+        static int n = 0;
+        return n;
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Show || !watched->isWidgetType())
+            return false;
+        auto *w = static_cast<QWidget *>(watched);
+        if (!w->isWindow() || !w->isModal() || expected() > 0)
+            return false;
+        const auto *box = qobject_cast<QMessageBox *>(w);
+        const QByteArray what = (QStringLiteral("an unexpected modal window appeared: ") +
+                                 (box ? box->text() : w->metaObject()->className() + QStringLiteral(" ") +
+                                                          w->windowTitle()))
+                                    .toUtf8();
+        QTest::qFail(what.constData(), __FILE__, __LINE__);
+        // Closed once its own event loop runs, as a person's Escape would.
+        QTimer::singleShot(0, w, [w] {
+            if (auto *d = qobject_cast<QDialog *>(w))
+                d->reject();
+            else
+                w->close();
+        });
+        return false;
+    }
+};
+
+// Installed as the application starts, in every test that includes this fixture.
+inline void installModalGuard() { qApp->installEventFilter(new ModalGuard); }
+
+// While it lives, modal windows are the test's to meet (a test that reads Qt's own dialogs).
+class ExpectModal {
+public:
+    ExpectModal() { ++ModalGuard::expected(); }
+    ~ExpectModal() { --ModalGuard::expected(); }
+    ExpectModal(const ExpectModal &) = delete;
+    ExpectModal &operator=(const ExpectModal &) = delete;
+};
 
 // Answers every message box at once and keeps its text; `during` runs while the box would be up.
 class RecordedMessages {
@@ -94,3 +147,8 @@ inline QStringList tabOrder(QWidget *first)
 }
 
 } // namespace torn::testing
+
+namespace {
+void installFixtureModalGuard() { torn::testing::installModalGuard(); }
+} // namespace
+Q_COREAPP_STARTUP_FUNCTION(installFixtureModalGuard)

@@ -5,6 +5,7 @@
 #include "dialog_set.h"
 #include "facing_program.h"
 #include "grooving_program.h"
+#include "worked_example.h"
 
 #include <QAction>
 #include <QApplication>
@@ -57,6 +58,8 @@ private slots:
     void readOnlyJobKeepsTheWindowOpen();
     void shortcutsInTheActiveWindow_data();
     void shortcutsInTheActiveWindow();
+    void ctrlSOnAPlanScreenSavesTheJob_data();
+    void ctrlSOnAPlanScreenSavesTheJob();
 };
 
 void JobsCaptionTest::theCaptionMarksWorkThatWouldBeLost()
@@ -431,6 +434,47 @@ void JobsCaptionTest::shortcutsInTheActiveWindow()
     QTest::keyClick(target, keys.key(), keys.keyboardModifiers());
     QCOMPARE(files.titles, QStringList{dialog});
     QCOMPARE(fieldOf(w.get(), "x14")->text(), QStringLiteral("180"));
+}
+
+void JobsCaptionTest::ctrlSOnAPlanScreenSavesTheJob_data()
+{
+    QTest::addColumn<QString>("ftmin");
+    QTest::addColumn<QString>("screen");
+    QTest::newRow("result screen") << QStringLiteral("1E-10") << QStringLiteral("rescil3");
+    QTest::newRow("error screen") << QStringLiteral("0,1") << QStringLiteral("Formres1");
+}
+
+// Ctrl+S on the screen a CÀLCUL showed saves the job as the main screen's Ctrl+S does: under a name
+// asked for the first time, then to its file without asking.
+void JobsCaptionTest::ctrlSOnAPlanScreenSavesTheJob()
+{
+    QFETCH(QString, ftmin);
+    QFETCH(QString, screen);
+    activate();
+    for (const auto &[name, text] : groovingWorkedTyped())
+        fieldOf(w.get(), name.c_str())->setText(QString::fromStdString(text));
+    fieldOf(w.get(), "x4")->setText(ftmin);
+    press(w.get(), "calcular");
+    QWidget *shown = topLevel(screen);
+    QVERIFY(shown && shown->isVisible());
+    QVERIFY(QTest::qWaitForWindowActive(shown));
+    QVERIFY(w->isWindowModified());
+
+    FileAnswers files;
+    files.answers << file();
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : shown, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(files.titles, QStringList{QStringLiteral("Desa la feina")});
+    QVERIFY(!w->isWindowModified());
+    QCOMPARE(torn::jobs::readJobFile(file(), torn::grooving::program()).job->fields.at("x8"), QStringLiteral("5"));
+
+    fieldOf(w.get(), "x8")->setText(QStringLiteral("6"));
+    shown->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(shown));
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : shown, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(files.titles.size(), 1);
+    QVERIFY(!w->isWindowModified());
+    QCOMPARE(torn::jobs::readJobFile(file(), torn::grooving::program()).job->fields.at("x8"), QStringLiteral("6"));
+    QVERIFY(messages.texts.isEmpty());
 }
 
 QTEST_MAIN(JobsCaptionTest)

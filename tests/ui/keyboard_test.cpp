@@ -4,6 +4,7 @@
 #include "all_windows.h"
 #include "dialog_window.h"
 #include "flow.h"
+#include "worked_example.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -413,6 +414,7 @@ private slots:
     {
         RecordedMessages recorded; // set aside below: the real message box is what is read
         torn::ui::setMessageHandler({});
+        ExpectModal modals;
         grooving::General w;
         w.showAtStart();
         QVERIFY(QTest::qWaitForWindowActive(&w));
@@ -479,6 +481,7 @@ private slots:
     void printDialogIsCatalan()
     {
         RecordedMessages messages;
+        ExpectModal printDialog;
         grooving::General w;
         w.showAtStart();
         // The worked example's bounds, through the dialogs that write them.
@@ -507,6 +510,109 @@ private slots:
         for (const char *english : {"Print", "Cancel", "Copies:", "Properties", "Options >>"})
             QVERIFY2(!texts.contains(QString::fromLatin1(english)), qPrintable(all));
         QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join(QLatin1Char('|'))));
+    }
+
+    // The Tab trap of the dialogs whose tab order ends on Anul·la: the values typed, Tab to Anul·la, and
+    // Ctrl+Return (or Ctrl+Enter on the keypad) still accepts them as D'acord does, which says so.
+    void ctrlEnterAcceptsEveryDialog_data() { programs(); }
+    void ctrlEnterAcceptsEveryDialog()
+    {
+        QFETCH(QString, program);
+        AllWindows p(program);
+        const bool planor = program == QLatin1String("planor");
+        struct Row {
+            const char *dialog, *typed, *text;
+            const char *shows; // the window the acceptance shows
+            const char *field, *expected;
+        };
+        const QList<Row> rows{
+            {"Tecnologiques", "Text1", "3", "General", "x1", "3"},
+            {"Maquina", "Text1", "4", "General", "x5", "4"},
+            {"Eina", "Text1", "5.5", "General", "x8", "5,5"},
+            {"Altres", "Text3", "0,7", "General", "x12", "0,7"},
+            {"Inercia", "Text1", "20", "General", planor ? "x21" : "x23", "7853,981635"},
+            {"Gruix1", "Text1", "50", "Gruix2", nullptr, nullptr},
+            {"Gruix2", "Text1", "45", "General", "x20", "5"},
+        };
+        const QString tip =
+            QStringLiteral("Accepta les dades. Ctrl+Retorn fa el mateix des de qualsevol lloc del diàleg.");
+        int accepted = 0;
+        for (const Row &row : rows) {
+            QWidget *dialog = topLevel(QString::fromLatin1(row.dialog));
+            if (!dialog)
+                continue; // sulcam has no thickness steps
+            QCOMPARE(dialog->findChild<QPushButton *>(QStringLiteral("Command1"))->toolTip(), tip);
+            using Keys = std::pair<Qt::Key, Qt::KeyboardModifiers>;
+            for (auto [key, modifiers] : {Keys{Qt::Key_Return, Qt::ControlModifier},
+                                          Keys{Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier}}) {
+                if (row.field)
+                    p.main->field(row.field)->clear();
+                QLineEdit *field = fieldOf(dialog, row.typed);
+                field->clear();
+                QVERIFY(focusIn(dialog, field));
+                QTest::keyClicks(field, QString::fromLatin1(row.text));
+                auto *cancel = dialog->findChild<QPushButton *>(QStringLiteral("Command2"));
+                for (int tabs = 0; tabs < 16 && QApplication::focusWidget() != cancel; ++tabs)
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                QCOMPARE(QApplication::focusWidget(), cancel);
+                QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+                QCOMPARE(visibleTopLevels(), QStringList{QString::fromLatin1(row.shows)});
+                if (row.field)
+                    QCOMPARE(p.main->field(row.field)->text(), QString::fromLatin1(row.expected));
+                ++accepted;
+            }
+        }
+        QCOMPARE(accepted, 2 * (planor ? 7 : 5));
+        QVERIFY(p.messages.texts.isEmpty());
+
+        // A text D'acord refuses is refused the same way, and the dialog stays with it.
+        QWidget *tecnologiques = topLevel(QStringLiteral("Tecnologiques"));
+        QVERIFY(focusIn(tecnologiques, fieldOf(tecnologiques, "Text1")));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("x"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ControlModifier);
+        QCOMPARE(p.messages.texts,
+                 QStringList{QStringLiteral("Siusplau, introdueixi un valor vàlid a la casella corresponent a atmax")});
+        QVERIFY(tecnologiques->isVisible());
+        QCOMPARE(p.main->field("x1")->text(), QStringLiteral("3"));
+    }
+
+    // F9 presses CÀLCUL from wherever the focus is on the main screen, as a click does.
+    void f9CalculatesFromAnywhereOnTheMainScreen_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("focus");
+        for (const char *program : {"sulcam", "planor"})
+            for (const char *focus : {"x14", "Command3", "calcular"})
+                QTest::addRow("%s, focus on %s", program, focus) << program << focus;
+    }
+    void f9CalculatesFromAnywhereOnTheMainScreen()
+    {
+        QFETCH(QString, program);
+        QFETCH(QString, focus);
+        RecordedMessages messages;
+        std::unique_ptr<torn::ui::MainScreen> w;
+        if (program == QLatin1String("planor"))
+            w = std::make_unique<facing::General>();
+        else
+            w = std::make_unique<grooving::General>();
+        w->showAtStart();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        const WorkedTexts typed = program == QLatin1String("planor") ? facingWorkedTyped() : groovingWorkedTyped();
+        for (const auto &[name, text] : typed)
+            w->field(name.c_str())->setText(QString::fromStdString(text));
+        QVERIFY(focusIn(w.get(), w->findChild<QWidget *>(focus)));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
+        QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join(QLatin1Char('|'))));
+        const QStringList shown = visibleTopLevels();
+        QCOMPARE(shown.size(), 2);
+        QVERIFY2(shown.contains(QStringLiteral("rescil3")) || shown.contains(QStringLiteral("rescil41")),
+                 qPrintable(shown.join(QLatin1Char(' '))));
+        // With nothing to plan, F9 gives CÀLCUL's own message.
+        for (const auto &[name, text] : typed)
+            w->field(name.c_str())->clear();
+        QVERIFY(focusIn(w.get(), w->findChild<QWidget *>(focus)));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
+        QCOMPARE(messages.texts.size(), 1);
     }
 
     // A held key presses once; its repeats would otherwise press whatever the first press opened.

@@ -448,6 +448,16 @@ private slots:
         QCOMPARE(child<QPushButton>(w, "Command1")->font().pointSizeF(), 9.75);
     }
 
+    // The child widgets in the order they stack; a window's other children (its shortcuts) take no place.
+    static QObjectList stackingOrder(QWidget *w)
+    {
+        QObjectList order;
+        for (QObject *o : w->children())
+            if (o->isWidgetType())
+                order << o;
+        return order;
+    }
+
     // Texts lie in front of their boxes and bands, the return button in front of everything; the
     // rectangles hold nothing.
     void stacking()
@@ -457,7 +467,7 @@ private slots:
             for (Screen s : {Screen::rescil1, Screen::rescil2, Screen::rescil41, Screen::rescil3}) {
                 screens.showScreen(s);
                 QWidget *w = screens.window(s);
-                const QObjectList order = w->children();
+                const QObjectList order = stackingOrder(w);
                 int lastBehind = -1, firstText = order.size();
                 for (const ResultElement &e : resultLayout(s, *v).elements) {
                     const int at = order.indexOf(child(w, e.name));
@@ -476,8 +486,8 @@ private slots:
         }
         ScreenSet &screens = set(kGrooving);
         screens.showScreen(Screen::Formres1);
-        const QObjectList order = screens.window(Screen::Formres1)->children();
         QWidget *w = screens.window(Screen::Formres1);
+        const QObjectList order = stackingOrder(w);
         QCOMPARE(order.indexOf(child(w, "Shape2")), 0);
         QCOMPARE(order.indexOf(child(w, "Shape1")), 1);
         QVERIFY(order.indexOf(child(w, "q1a")) > 1);

@@ -16,17 +16,7 @@
 
 #include <memory>
 
-namespace {
-
-QWidget *topLevel(const QString &name)
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->objectName() == name && w->isVisible())
-            return w;
-    return nullptr;
-}
-
-} // namespace
+using torn::testing::topLevel;
 
 class TooltipsTest : public QObject {
     Q_OBJECT
@@ -40,7 +30,7 @@ class TooltipsTest : public QObject {
     {
         w->button(opener)->click();
         QWidget *dialog = topLevel(QString::fromLatin1(name));
-        QVERIFY(dialog);
+        QVERIFY(dialog && dialog->isVisible());
         for (const auto &[name, text] : typed)
             torn::testing::typeInto(dialog, name, QString::fromUtf8(text));
         torn::testing::press(dialog, "Command1"); // D'acord
@@ -61,7 +51,7 @@ class TooltipsTest : public QObject {
     {
         QCOMPARE(r.outcome, torn::Outcome::plan);
         QWidget *screen = topLevel(QString::fromLatin1(torn::screenName(*r.screen)));
-        QVERIFY(screen);
+        QVERIFY(screen && screen->isVisible());
         int values = 0;
         for (const torn::CaptionRecord &c : r.captions) {
             auto *label = screen->findChild<QLabel *>(QString::fromStdString(c.control));

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -21,6 +22,12 @@
 #include <memory>
 
 using torn::testing::RecordedMessages;
+
+namespace {
+// The worked example: rescil3 with 4 passes; akmax 7,1 saves one.
+const QByteArray kWorked =
+    R"("x1": "100000", "x2": "0,2", "x3": "100000", "x4": "1E-10", "x8": "5", "x9": "0,3", "x23": "1000")";
+} // namespace
 
 class WhatIfWindowTest : public QObject {
     Q_OBJECT
@@ -30,10 +37,19 @@ private slots:
     void applyingALineThenCalculLeavesOnePassFewer();
     void escapeClosesAndTheDiagnosticOffersWhatMakesAPlan();
     void theCopiedSheetEndsWithTheNearestChanges();
+    void tabReachesTheButtons();
+    void everyTextHasRoom();
+    void linesForAnotherJobAreNotApplied_data();
+    void linesForAnotherJobAreNotApplied();
+    void anOldScreenDescribesItsOwnPlan();
 
 private:
     // Opens the job and presses CÀLCUL; the screen it shows, active.
-    QWidget *calculate(const QByteArray &fields);
+    QWidget *calculate(const QByteArray &fields, const QString &name = QStringLiteral("eix.sulcam"));
+    // Presses CÀLCUL on the main screen as it stands; the screen it shows, active.
+    QWidget *pressCalcular();
+    // The same when an earlier screen may still be up: the one the CÀLCUL should show.
+    QWidget *pressCalcular(torn::Screen expected);
     torn::ui::WhatIfWindow *openWhatIf(QWidget *screen);
 
     std::unique_ptr<torn::grooving::General> m_main;
@@ -57,9 +73,9 @@ void WhatIfWindowTest::cleanup()
     m_messages.reset();
 }
 
-QWidget *WhatIfWindowTest::calculate(const QByteArray &fields)
+QWidget *WhatIfWindowTest::calculate(const QByteArray &fields, const QString &name)
 {
-    const QString path = m_dir.filePath(QStringLiteral("eix.sulcam"));
+    const QString path = m_dir.filePath(name);
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         return nullptr;
@@ -67,12 +83,24 @@ QWidget *WhatIfWindowTest::calculate(const QByteArray &fields)
     f.close();
     if (!m_main->openJob(path))
         return nullptr;
+    return pressCalcular();
+}
+
+QWidget *WhatIfWindowTest::pressCalcular()
+{
     torn::testing::press(m_main.get(), "calcular");
     for (torn::Screen s : {torn::Screen::rescil1, torn::Screen::rescil2, torn::Screen::rescil41, torn::Screen::rescil3,
                            torn::Screen::Formres1})
         if (QWidget *w = m_main->screens().window(s); w && w->isVisible())
             return QTest::qWaitForWindowActive(w) ? w : nullptr;
     return nullptr;
+}
+
+QWidget *WhatIfWindowTest::pressCalcular(torn::Screen expected)
+{
+    torn::testing::press(m_main.get(), "calcular");
+    QWidget *w = m_main->screens().window(expected);
+    return w && w->isVisible() && QTest::qWaitForWindowActive(w) ? w : nullptr;
 }
 
 torn::ui::WhatIfWindow *WhatIfWindowTest::openWhatIf(QWidget *screen)
@@ -161,6 +189,138 @@ void WhatIfWindowTest::theCopiedSheetEndsWithTheNearestChanges()
              qPrintable(text.mid(block)));
     QVERIFY(text.mid(block).contains(
         QStringLiteral("    fkmax (x9): fins a 0,0801 mm/rev (ara 0,3) es mantenen les 4 passades\n")));
+}
+
+// Tab leaves the table for the buttons and comes back, as in any window; Enter presses the button.
+void WhatIfWindowTest::tabReachesTheButtons()
+{
+    QWidget *screen = calculate(kWorked);
+    QVERIFY(screen);
+    torn::ui::WhatIfWindow *w = openWhatIf(screen);
+    QVERIFY(w);
+    QCOMPARE(w->table()->horizontalHeaderItem(3)->text(), QStringLiteral("Valor límit"));
+    QCOMPARE(QApplication::focusWidget(), w->table());
+    QStringList visited;
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(visited, (QStringList{"aplica", "tanca", "suggeriments"}));
+    QCOMPARE(w->table()->currentRow(), 0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("tanca"));
+    QPointer<QWidget> guard(w);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_VERIFY(!guard || !guard->isVisible());
+    QCOMPARE(m_main->field("x8")->text(), QStringLiteral("5"));
+}
+
+// At its narrowest the window still shows every cell whole, the effects included: nothing cut or
+// scrolled sideways.
+void WhatIfWindowTest::everyTextHasRoom()
+{
+    QWidget *screen = calculate(kWorked);
+    QVERIFY(screen);
+    torn::ui::WhatIfWindow *w = openWhatIf(screen);
+    QVERIFY(w);
+    w->resize(w->minimumSizeHint().expandedTo(w->minimumSize()).width(), w->height());
+    QTRY_COMPARE(w->width(), w->minimumWidth());
+    QTableWidget *table = w->table();
+    QVERIFY(table->rowCount() >= 4);
+    QVERIFY(!table->horizontalScrollBar()->isVisible());
+    const QFontMetrics fm(table->font());
+    for (int r = 0; r < table->rowCount(); ++r)
+        for (int c = 0; c < table->columnCount(); ++c) {
+            const QTableWidgetItem *item = table->item(r, c);
+            const QRect cell = table->visualItemRect(item);
+            QVERIFY2(fm.horizontalAdvance(item->text()) < cell.width() &&
+                         table->viewport()->rect().contains(cell),
+                     qPrintable(item->text()));
+        }
+}
+
+void WhatIfWindowTest::linesForAnotherJobAreNotApplied_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("another job opened") << QStringLiteral("open");
+    QTest::newRow("an input changed and CÀLCUL again") << QStringLiteral("calcular");
+}
+
+// A window worked out for one job never writes its line into another: it says so and applies nothing,
+// by its button or by Enter, until the main screen holds that job again.
+void WhatIfWindowTest::linesForAnotherJobAreNotApplied()
+{
+    QFETCH(QString, change);
+    QWidget *screen = calculate(kWorked);
+    QVERIFY(screen);
+    torn::ui::WhatIfWindow *w = openWhatIf(screen);
+    QVERIFY(w);
+    auto *notice = w->findChild<QLabel *>(QStringLiteral("feinaCanviada"));
+    auto *apply = w->findChild<QPushButton *>(QStringLiteral("aplica"));
+    QVERIFY(w->applicable() && !notice->isVisibleTo(w) && apply->isEnabled());
+    QCOMPARE(w->table()->item(0, 3)->text(), QStringLiteral("7,1 mm"));
+
+    if (change == QLatin1String("open")) {
+        QVERIFY(calculate(R"("x1": "100000", "x2": "0,2", "x3": "100000", "x4": "1E-10", "x8": "3", "x9": "0,3", )"
+                          R"("x23": "1000")",
+                          QStringLiteral("altra.sulcam")));
+    } else {
+        m_main->field("x8")->setText(QStringLiteral("3"));
+        QVERIFY(pressCalcular());
+    }
+    const QString other = m_main->field("x8")->text();
+    QCOMPARE(other, QStringLiteral("3"));
+    QVERIFY(!w->applicable());
+    QVERIFY(notice->isVisibleTo(w));
+    QCOMPARE(notice->text(), QStringLiteral("La pantalla principal ja no té la feina d'aquestes propostes (s'hi ha obert "
+                                            "una altra feina o s'hi han canviat dades): no s'hi poden aplicar."));
+    QVERIFY(!apply->isEnabled());
+
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    w->table()->setFocus();
+    QTest::keyClick(w->table(), Qt::Key_Return);
+    QVERIFY(w->isVisible());
+    QCOMPARE(m_main->field("x8")->text(), other);
+
+    // The job it answered back on the main screen (its start-up texts as CÀLCUL rewrote them count as
+    // the same): the line applies again.
+    m_main->field("x8")->setText(QStringLiteral("5"));
+    QVERIFY(w->applicable() && !notice->isVisibleTo(w) && apply->isEnabled());
+    QTest::keyClick(w->table(), Qt::Key_Return);
+    QCOMPARE(m_main->field("x8")->text(), QStringLiteral("7,1"));
+}
+
+// After a line is applied and planned, the old result screen still shows the old plan: its sheet and its
+// «Què caldria canviar…» are that plan's, from the texts that made it, not the main screen's new ones.
+void WhatIfWindowTest::anOldScreenDescribesItsOwnPlan()
+{
+    QWidget *old = calculate(kWorked);
+    QVERIFY(old);
+    QCOMPARE(old->objectName(), QStringLiteral("rescil3"));
+    torn::ui::WhatIfWindow *w = openWhatIf(old);
+    QVERIFY(w);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(m_main->field("x8")->text(), QStringLiteral("7,1"));
+    QWidget *now = pressCalcular(torn::Screen::rescil41);
+    QVERIFY(now);
+    QVERIFY(old->isVisible());
+
+    old->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(old));
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : old, Qt::Key_C, Qt::ControlModifier);
+    const QString text = QGuiApplication::clipboard()->text();
+    QVERIFY2(text.contains(QStringLiteral("de 5 a 7,1")), qPrintable(text));
+    QVERIFY2(!text.contains(QStringLiteral("de 7,1 a")) && !text.contains(QStringLiteral("(ara 7,1)")), qPrintable(text));
+
+    torn::ui::WhatIfWindow *again = openWhatIf(old);
+    QVERIFY(again);
+    QCOMPARE(again->table()->item(0, 2)->text(), QStringLiteral("5 mm"));
+    QCOMPARE(again->table()->item(0, 3)->text(), QStringLiteral("7,1 mm"));
+    // Its job is no longer the main screen's: it says so, and nothing is written twice.
+    QVERIFY(!again->applicable());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(m_main->field("x8")->text(), QStringLiteral("7,1"));
 }
 
 QTEST_MAIN(WhatIfWindowTest)
