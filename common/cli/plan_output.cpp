@@ -187,7 +187,8 @@ void appendJson(std::string &out, const std::string &jobName, const ProgramInfo 
     out += "]}";
 }
 
-PlanOutput::PlanOutput(const ProgramInfo &program, Format format, QDateTime when, QString version, SheetWriter *sheets)
+PlanOutput::PlanOutput(const ProgramInfo &program, Format format, QDateTime when, QString version,
+                       module::SheetWriter *sheets)
     : m_program(program), m_format(format), m_when(std::move(when)), m_version(std::move(version)), m_sheets(sheets)
 {
     m_buffer.reserve(1 << 17);
@@ -236,12 +237,11 @@ void PlanOutput::write(const QString &jobName, const JobTexts &texts, const Plan
             m_buffer += whatif::textBlock(m_program, *whatIf);
     }
     m_first = false;
-    if (m_sheets && record.outcome != Outcome::error && !failed()) {
+    if (m_sheets && record.outcome != Outcome::error && !failed() && !m_sheetFailed) {
         sheet::SheetJob job{&m_program, jobName, texts, record, m_when, m_version};
         if (whatIf)
             job.whatIf = whatif::sheetLists(m_program, *whatIf);
-        if (!m_sheets->add(job))
-            m_failure = m_sheets->error();
+        m_sheetFailed = !m_sheets->add(job);
     }
     if (m_buffer.size() >= (1 << 16))
         flush();
