@@ -1,5 +1,6 @@
 #include "plan_output.h"
 
+#include "sheet_model.h"
 #include "system_io.h"
 #include "what_if.h"
 
@@ -9,6 +10,9 @@
 namespace torn::cli {
 
 namespace {
+
+// A job's name and its refusal quote a file's name, which may hold anything but '/' and NUL.
+constexpr qsizetype kMaxJobName = 120, kMaxMessage = 2000;
 
 void appendString(std::string &out, std::string_view s)
 {
@@ -229,7 +233,8 @@ void PlanOutput::write(const QString &jobName, const JobTexts &texts, const Plan
         // A job that could not be read has no inputs to show: a sheet of start-up texts would mislead.
         if (record.outcome == Outcome::error)
             m_buffer += QStringLiteral("Feina:        %1\nNO S'HA POGUT LLEGIR\n  %2\n")
-                            .arg(jobName, QString::fromStdString(record.message))
+                            .arg(sheet::detail::printable(jobName, kMaxJobName),
+                                 sheet::detail::printable(QString::fromStdString(record.message), kMaxMessage))
                             .toStdString();
         else
             m_buffer += sheet::sheetText({&m_program, jobName, texts, record, m_when, m_version}).toStdString();
