@@ -500,7 +500,8 @@ int runChecked(const ProgramInfo &program, const char *version, int argc, char *
 int run(const ProgramInfo &program, const char *version, int argc, char **argv)
 {
     holdClosedStandardStreams();
-    bool sheet = false;
+    // Static, as the handler below reads it even after run() has returned (a static's destructor).
+    static bool sheet = false;
     // Made while there is memory: an allocation that fails where Qt cannot pass it on (a noexcept
     // function, a destructor) ends in std::terminate, which says this and nothing in English.
     static QByteArray noMemory[2];
@@ -509,14 +510,13 @@ int run(const ProgramInfo &program, const char *version, int argc, char **argv)
                                               "sortida estàndard no s'han planificat%2.\n")
                                    .arg(name(program), withSheet ? QStringLiteral(", i el PDF no s'ha escrit") : QString()))
                                   .toLocal8Bit();
-    static const bool *withSheet = &sheet;
     std::set_terminate([] {
         if (const std::exception_ptr e = std::current_exception()) {
             try {
                 std::rethrow_exception(e);
             } catch (const std::bad_alloc &) {
                 files::removePendingFile();
-                const QByteArray &text = noMemory[*withSheet];
+                const QByteArray &text = noMemory[sheet];
                 writeAll(2, text.constData(), std::size_t(text.size()));
                 ::_exit(2);
             } catch (...) {

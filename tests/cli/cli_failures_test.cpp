@@ -35,6 +35,10 @@ struct Result {
 // `script` runs with $0 set to sulcam and the folder as its working directory.
 Result shell(const QString &dir, const QString &script)
 {
+    // Whatever started the tests (ctest, make's job server) may have left descriptors open that the
+    // scripts would inherit; a case that limits the descriptors counts on none.
+    for (int fd = 3; fd < 1024; ++fd)
+        ::fcntl(fd, F_SETFD, FD_CLOEXEC);
     QProcess p;
     p.setWorkingDirectory(dir);
     p.start(QStringLiteral("/usr/bin/env"), {"-i", "/bin/sh", "-c", script, QStringLiteral(SULCAM_EXE)});
