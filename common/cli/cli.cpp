@@ -301,12 +301,16 @@ QString sheetRefusal(const Command &c)
     return why.isEmpty() ? why : refuse(why);
 }
 
+// The PDF's temporary file, which only the module that writes it can name.
+TornRemovePending removePending = nullptr;
+
 int plan(const ProgramInfo &program, const char *version, const Command &c, QLibrary &module)
 {
     std::unique_ptr<module::SheetWriter> sheets;
     if (!c.sheet.isEmpty()) {
         const auto open = reinterpret_cast<TornOpenSheets>(resolve(module, program, module::kOpenSheets));
-        if (!open)
+        removePending = reinterpret_cast<TornRemovePending>(resolve(module, program, module::kRemovePending));
+        if (!open || !removePending)
             return 2;
         QString error;
         sheets.reset(open(shown(c.sheet), name(program) + QLatin1Char(' ') + QLatin1String(version), &error));
@@ -515,7 +519,8 @@ int run(const ProgramInfo &program, const char *version, int argc, char **argv)
             try {
                 std::rethrow_exception(e);
             } catch (const std::bad_alloc &) {
-                files::removePendingFile();
+                if (removePending)
+                    removePending();
                 const QByteArray &text = noMemory[sheet];
                 writeAll(2, text.constData(), std::size_t(text.size()));
                 ::_exit(2);

@@ -118,7 +118,9 @@ void removePendingOnStop()
     if (installed)
         return;
     installed = true;
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    // The stops a person or a service sends, and the crashes a library may meet when memory runs out
+    // (Qt goes on after zlib could not allocate): none leaves the temporary file behind.
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGABRT, SIGSEGV, SIGBUS}) {
         struct sigaction old {};
         // A signal ignored by whoever started us (nohup) stays ignored.
         if (::sigaction(signal, nullptr, &old) == 0 && old.sa_handler == SIG_IGN)

@@ -30,7 +30,8 @@ QString pdfRefusal(const QByteArray &path, const std::vector<Input> &inputs);
 // A new file that takes the place of `path` only on commit(). It is written beside the target under
 // `name.XXXXXX`, with the old file's permission bits and, where the process may set them, its owner
 // and group; until then the target stays as it was. The temporary file is removed when this dies
-// uncommitted, after a failed write, and when the process is stopped by SIGINT, SIGTERM or SIGHUP.
+// uncommitted, after a failed write, when the process is stopped by SIGINT, SIGTERM or SIGHUP, and
+// when it crashes (SIGABRT, SIGSEGV, SIGBUS).
 // One at a time per process: the signals know of one temporary file.
 class ReplacingFile {
 public:

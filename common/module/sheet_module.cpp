@@ -152,7 +152,10 @@ extern "C" Q_DECL_EXPORT SheetWriter *torn_open_sheets(const QString &path, cons
     return sheets.release();
 }
 
+extern "C" Q_DECL_EXPORT void torn_remove_pending() { torn::files::removePendingFile(); }
+
 // The executable calls these through the types it shares with the module: a change on one side only
 // must not compile.
 static_assert(std::is_same_v<decltype(&torn_sheet_application), TornSheetApplication>);
 static_assert(std::is_same_v<decltype(&torn_open_sheets), TornOpenSheets>);
+static_assert(std::is_same_v<decltype(&torn_remove_pending), TornRemovePending>);

@@ -35,10 +35,14 @@ using TornSheetApplication = QCoreApplication *(*)(const char *argv0);
 // Starts the PDF at `path` (a regular file or a new name, checked by the caller); null, with
 // `error` set, when it cannot be created. `creator` names the program and its version.
 using TornOpenSheets = torn::module::SheetWriter *(*)(const QString &path, const QString &creator, QString *error);
+// Removes the temporary file of the PDF being written, if any; safe inside std::terminate. The module
+// keeps its own copy of the file operations, so only it knows that file's name.
+using TornRemovePending = void (*)();
 }
 
 namespace torn::module {
 inline constexpr char kWindowsMain[] = "torn_windows_main";
 inline constexpr char kSheetApplication[] = "torn_sheet_application";
 inline constexpr char kOpenSheets[] = "torn_open_sheets";
+inline constexpr char kRemovePending[] = "torn_remove_pending";
 } // namespace torn::module

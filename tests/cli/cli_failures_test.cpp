@@ -344,7 +344,8 @@ sleep 1; cp ex.sulcam late.pdf; wait $!)");
 // so this is what a file system without O_TMPFILE meets too.
 TEST(CliFailures, AStoppedSheetLeavesNoTemporaryFile)
 {
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    // SIGABRT stands for a crash: Qt's PDF writer goes on after an allocation it could not make.
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGABRT}) {
         SCOPED_TRACE(signal);
         const auto dir = fixture();
         const Snapshot before = snapshot(dir->path());
