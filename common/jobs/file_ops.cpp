@@ -122,8 +122,9 @@ void removePendingOnStop()
     // (Qt goes on after zlib could not allocate): none leaves the temporary file behind.
     for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGABRT, SIGSEGV, SIGBUS}) {
         struct sigaction old {};
-        // A signal ignored by whoever started us (nohup) stays ignored.
-        if (::sigaction(signal, nullptr, &old) == 0 && old.sa_handler == SIG_IGN)
+        // A signal ignored by whoever started us (nohup) stays ignored, and one that something else
+        // already handles (a sanitizer's crash report) stays theirs.
+        if (::sigaction(signal, nullptr, &old) != 0 || (old.sa_flags & SA_SIGINFO) || old.sa_handler != SIG_DFL)
             continue;
         struct sigaction action {};
         action.sa_handler = removePending;
