@@ -18,6 +18,9 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <exception>
+#include <new>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,7 +36,7 @@ void printErr(const QString &text) { std::fputs((text + QLatin1Char('\n')).toLoc
 
 QString name(const ProgramInfo &program) { return QString::fromLatin1(program.name); }
 
-QString quoted(const QString &s) { return QLatin1Char('"') + s + QLatin1Char('"'); }
+using files::quoted;
 
 // Standard output for --help and --version, checked like the plans.
 bool printOut(const ProgramInfo &program, const QByteArray &text)
@@ -111,6 +114,23 @@ QString helpText(const ProgramInfo &program)
         .arg(n, operation);
 }
 
+// The option among `withValue` that ends the arguments without its value; empty when there is none.
+// Read from the arguments themselves, as the parser will take them: such an option takes the next
+// argument, whatever it is, and "--" ends the options.
+QString lastWithoutValue(const QStringList &args, const QStringList &withValue)
+{
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--"))
+            return {};
+        if (withValue.contains(args[i])) {
+            if (i + 1 == args.size())
+                return args[i];
+            ++i;
+        }
+    }
+    return {};
+}
+
 struct Command {
     bool plan = false, help = false, version = false, json = false, whatIf = false;
     QString sheet;
@@ -132,18 +152,20 @@ Command parse(const ProgramInfo &program, int argc, char **argv)
     const QCommandLineOption whatIf(QStringLiteral("what-if"), QString());
     parser.addOptions({help, version, plan, format, sheet, whatIf});
     Command c;
+    // "--format" and "--sheet" take a value, which QCommandLineParser takes from the next argument.
+    if (const QString bare = lastWithoutValue(args, {QStringLiteral("--format"), QStringLiteral("--sheet")});
+        !bare.isEmpty()) {
+        c.error = QStringLiteral("l'opció %1 necessita un valor.").arg(bare);
+        return c;
+    }
     if (!parser.parse(args)) {
-        if (!parser.unknownOptionNames().isEmpty()) {
-            const QString option = parser.unknownOptionNames().constFirst();
-            c.error = QStringLiteral("l'opció %1%2 no existeix.")
-                          .arg(option.size() == 1 ? QStringLiteral("-") : QStringLiteral("--"), option);
-        } else {
-            // The parser's own text is English; it names the option between apostrophes.
-            const QString text = parser.errorText();
-            const qsizetype from = text.indexOf(QLatin1Char('\'')), to = text.lastIndexOf(QLatin1Char('\''));
-            c.error = from >= 0 && to > from ? QStringLiteral("l'opció %1 necessita un valor.").arg(text.mid(from + 1, to - from - 1))
-                                             : QStringLiteral("una opció necessita un valor.");
-        }
+        // With every value present, only an unknown option is left to fail on; the parser's own text
+        // is English, and is never read.
+        const QStringList unknown = parser.unknownOptionNames();
+        const QString option = unknown.isEmpty() ? QString() : unknown.constFirst();
+        c.error = option.isEmpty() ? QStringLiteral("l'ordre no és correcta.")
+                                   : QStringLiteral("l'opció %1%2 no existeix.")
+                                         .arg(option.size() == 1 ? QStringLiteral("-") : QStringLiteral("--"), option);
         return c;
     }
     c.help = parser.isSet(help);
@@ -171,6 +193,10 @@ Command parse(const ProgramInfo &program, int argc, char **argv)
         c.error = QStringLiteral("--plan necessita almenys un fitxer de feina, o - per llegir-ne de l'entrada estàndard.");
     } else if (parser.isSet(sheet) && c.sheet.isEmpty()) {
         c.error = QStringLiteral("--sheet necessita el nom del PDF.");
+    } else if (c.sheet == QLatin1String("-")) {
+        // A PDF is no text for a terminal or a pipe; a file that is really called "-" is ./-.
+        c.error = QStringLiteral("--sheet necessita el nom d'un fitxer: el PDF no s'escriu a la sortida estàndard "
+                                 "(per a un fitxer anomenat -, doneu ./-).");
     }
     return c;
 }
@@ -258,62 +284,33 @@ private:
     int m_error = 0;
 };
 
-// Why the PDF may not be written where --sheet says, checked before anything is planned; empty
-// when it may. The PDF replaces only a PDF or a regular file that is not a job, or takes a new name.
+// Why the PDF may not be written where --sheet says, checked before anything is planned and again
+// before it takes the target's place; empty when it may.
 QString sheetRefusal(const Command &c)
 {
-    const QString target = quoted(shown(c.sheet));
-    auto refuse = [&](const QString &why) { return QStringLiteral("No s'ha escrit el PDF %1: %2.").arg(target, why); };
-    // QSaveFile and QPdfWriter take a QString: such a name would be written under another one.
+    auto refuse = [&](const QString &why) {
+        return QStringLiteral("No s'ha escrit el PDF %1: %2.").arg(quoted(shown(c.sheet)), why);
+    };
+    // QPdfWriter's file takes a QString: such a name would be written under another one.
     if (!isExact(c.sheet))
         return refuse(QStringLiteral("el nom no és UTF-8 vàlid, i el PDF tindria un altre nom; doneu-li un nom en UTF-8"));
-    const QByteArray path = bytesOf(c.sheet);
-    struct stat info;
-    if (::stat(path.constData(), &info) == 0) {
-        if (S_ISDIR(info.st_mode))
-            return refuse(QStringLiteral("és una carpeta"));
-        if (!S_ISREG(info.st_mode))
-            return refuse(QStringLiteral("no és un fitxer normal (és una cua, un dispositiu o un sòcol), i el PDF només "
-                                         "substitueix un fitxer normal"));
-        // The same file under any name: a hard link, another path, or standard input.
-        for (const QString &file : c.files) {
-            struct stat job;
-            const bool isStdin = file == QLatin1String("-");
-            if ((isStdin ? ::fstat(0, &job) : ::stat(bytesOf(file).constData(), &job)) == 0 &&
-                job.st_dev == info.st_dev && job.st_ino == info.st_ino)
-                return refuse(isStdin ? QStringLiteral("és el fitxer d'on es llegeix l'entrada estàndard, i el PDF el "
-                                                       "substituiria")
-                                      : QStringLiteral("és la feina %1, i el PDF la substituiria; doneu un nom al PDF")
-                                            .arg(quoted(shown(file))));
-        }
-        // `--plan --sheet *.sulcam` takes the first job for the PDF's name.
-        QFile existing(QFile::decodeName(path));
-        if (info.st_size > 0 && existing.open(QIODevice::ReadOnly) && existing.read(5) != "%PDF-")
-            return refuse(QStringLiteral("ja hi ha un fitxer amb aquest nom que no és un PDF, i no se substitueix; "
-                                         "doneu un nom nou al PDF"));
-        if (::access(path.constData(), W_OK) != 0)
-            return refuse(systemReason(errno));
-    } else if (errno != ENOENT) {
-        return refuse(systemReason(errno));
-    }
-    const qsizetype slash = path.lastIndexOf('/');
-    const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
-    if (::access(folder.constData(), W_OK | X_OK) != 0) {
-        const QString shownFolder = quoted(QFile::decodeName(folder));
-        return refuse(errno == ENOENT ? QStringLiteral("la carpeta %1 no existeix").arg(shownFolder)
-                      : errno == ENOTDIR ? QStringLiteral("%1 no és una carpeta").arg(shownFolder)
-                                         : QStringLiteral("no es pot escriure a la carpeta %1: %2")
-                                               .arg(shownFolder, systemReason(errno)));
-    }
-    return {};
+    std::vector<files::Input> inputs;
+    for (const QString &file : c.files)
+        inputs.push_back(file == QLatin1String("-") ? files::Input{{}, {}, true} : files::Input{bytesOf(file), shown(file)});
+    const QString why = files::pdfRefusal(bytesOf(c.sheet), inputs);
+    return why.isEmpty() ? why : refuse(why);
 }
+
+// The PDF's temporary file, which only the module that writes it can name.
+TornRemovePending removePending = nullptr;
 
 int plan(const ProgramInfo &program, const char *version, const Command &c, QLibrary &module)
 {
-    std::unique_ptr<SheetWriter> sheets;
+    std::unique_ptr<module::SheetWriter> sheets;
     if (!c.sheet.isEmpty()) {
-        const auto open = reinterpret_cast<TornOpenSheets>(resolve(module, program, kOpenSheets));
-        if (!open)
+        const auto open = reinterpret_cast<TornOpenSheets>(resolve(module, program, module::kOpenSheets));
+        removePending = reinterpret_cast<TornRemovePending>(resolve(module, program, module::kRemovePending));
+        if (!open || !removePending)
             return 2;
         QString error;
         sheets.reset(open(shown(c.sheet), name(program) + QLatin1Char(' ') + QLatin1String(version), &error));
@@ -372,9 +369,17 @@ int plan(const ProgramInfo &program, const char *version, const Command &c, QLib
         return 2;
     }
     if (sheets) {
-        if (sheets->pages() == 0) {
+        if (out.sheetFailed()) {
+            // Every job went to standard output all the same; only the PDF is missing.
+            printErr(name(program) + QStringLiteral(": ") + sheets->error());
+            status = 2;
+        } else if (sheets->pages() == 0) {
             printErr(QStringLiteral("%1: No s'ha escrit el PDF %2: no s'ha pogut llegir cap feina.")
                          .arg(name(program), quoted(shown(c.sheet))));
+            status = 2;
+        } else if (const QString refusal = sheetRefusal(c); !refusal.isEmpty()) {
+            // What stands at the target now, after a batch that may have been long, decides.
+            printErr(name(program) + QStringLiteral(": ") + refusal);
             status = 2;
         } else if (!sheets->commit()) {
             printErr(name(program) + QStringLiteral(": ") + sheets->error());
@@ -384,16 +389,47 @@ int plan(const ProgramInfo &program, const char *version, const Command &c, QLib
     return status;
 }
 
-} // namespace
+// Descriptors the window module and Qt's plugins open besides the jobs and the PDF; under fewer,
+// Qt would stop the program with its own English text.
+constexpr rlim_t kModuleDescriptors = 16;
 
-int run(const ProgramInfo &program, const char *version, int argc, char **argv)
+// True when at least `needed` files may be open at once, raising the soft limit where it may.
+bool enoughDescriptors(rlim_t needed, rlim_t &limit)
 {
-    holdClosedStandardStreams();
+    rlimit r{};
+    if (::getrlimit(RLIMIT_NOFILE, &r) != 0 || r.rlim_cur >= needed)
+        return true;
+    limit = r.rlim_cur;
+    if (r.rlim_max < needed)
+        return false;
+    r.rlim_cur = needed;
+    return ::setrlimit(RLIMIT_NOFILE, &r) == 0;
+}
+
+// Address space for the module, Qt's GUI libraries, the fonts and a page being painted; a batch
+// of 300 jobs was measured to run in 120 MiB, and memory stays flat as pages are added.
+constexpr rlim_t kSheetMemory = rlim_t(192) << 20;
+
+bool enoughMemory(rlim_t needed, rlim_t &limit)
+{
+    rlimit r{};
+    if (::getrlimit(RLIMIT_AS, &r) != 0 || r.rlim_cur == RLIM_INFINITY || r.rlim_cur >= needed)
+        return true;
+    limit = r.rlim_cur;
+    if (r.rlim_max != RLIM_INFINITY && r.rlim_max < needed)
+        return false;
+    r.rlim_cur = needed;
+    return ::setrlimit(RLIMIT_AS, &r) == 0;
+}
+
+int runChecked(const ProgramInfo &program, const char *version, int argc, char **argv, bool &sheet)
+{
     const Command c = parse(program, argc, argv);
     if (!c.error.isEmpty()) {
         printErr(QStringLiteral("%1: %2\nVegeu %1 --help.").arg(name(program), c.error));
         return 2;
     }
+    sheet = !c.sheet.isEmpty();
     // A reader that goes away, or a file that reaches the size limit, is a failed write, reported as
     // one, not a silent death.
     if (c.plan || c.help || c.version)
@@ -404,6 +440,25 @@ int run(const ProgramInfo &program, const char *version, int argc, char **argv)
     if (c.version)
         return printOut(program, QByteArray(program.name) + ' ' + version + '\n') ? 0 : 2;
 
+    // Under less memory than a sheet needs, Qt's PDF writer would end the program in English, or
+    // worse, go on without the memory it asked for.
+    if (rlim_t limit = 0; sheet && !enoughMemory(kSheetMemory, limit)) {
+        printErr(QStringLiteral("%1: el sistema només deixa fer servir %2 MiB de memòria (ulimit -v), i el PDF en "
+                                "necessita almenys %3.")
+                     .arg(name(program))
+                     .arg(qulonglong(limit >> 20))
+                     .arg(qulonglong(kSheetMemory >> 20)));
+        return 2;
+    }
+    if (rlim_t limit = 0; (!c.plan || sheet) && !enoughDescriptors(kModuleDescriptors, limit)) {
+        printErr(QStringLiteral("%1: el sistema només deixa obrir %2 fitxers alhora (ulimit -n), i %3 en necessita "
+                                "almenys %4.")
+                     .arg(name(program))
+                     .arg(qulonglong(limit))
+                     .arg(c.plan ? QStringLiteral("el PDF") : QStringLiteral("les finestres"))
+                     .arg(qulonglong(kModuleDescriptors)));
+        return 2;
+    }
     QLibrary module(modulePath(program));
     if (!c.plan) {
         // Without a display Qt's window system would abort the program with its own English message.
@@ -414,7 +469,7 @@ int run(const ProgramInfo &program, const char *version, int argc, char **argv)
                          .arg(name(program)));
             return 2;
         }
-        const auto windowsMain = reinterpret_cast<TornWindowsMain>(resolve(module, program, kWindowsMain));
+        const auto windowsMain = reinterpret_cast<TornWindowsMain>(resolve(module, program, module::kWindowsMain));
         if (!windowsMain)
             return 2;
         const QByteArray file = c.files.isEmpty() ? QByteArray() : bytesOf(c.files.constFirst());
@@ -432,7 +487,7 @@ int run(const ProgramInfo &program, const char *version, int argc, char **argv)
     // QGuiApplication from the window module.
     std::unique_ptr<QCoreApplication> app;
     if (!c.sheet.isEmpty()) {
-        const auto make = reinterpret_cast<TornSheetApplication>(resolve(module, program, kSheetApplication));
+        const auto make = reinterpret_cast<TornSheetApplication>(resolve(module, program, module::kSheetApplication));
         if (!make)
             return 2;
         app.reset(make(argv[0]));
@@ -442,6 +497,47 @@ int run(const ProgramInfo &program, const char *version, int argc, char **argv)
     QCoreApplication::setApplicationName(name(program));
     QCoreApplication::setApplicationVersion(QString::fromLatin1(version));
     return plan(program, version, c, module);
+}
+
+} // namespace
+
+int run(const ProgramInfo &program, const char *version, int argc, char **argv)
+{
+    holdClosedStandardStreams();
+    // Static, as the handler below reads it even after run() has returned (a static's destructor).
+    static bool sheet = false;
+    // Made while there is memory: an allocation that fails where Qt cannot pass it on (a noexcept
+    // function, a destructor) ends in std::terminate, which says this and nothing in English.
+    static QByteArray noMemory[2];
+    for (const bool withSheet : {false, true})
+        noMemory[withSheet] = (QStringLiteral("%1: No hi ha prou memòria per continuar; les feines que no surten a la "
+                                              "sortida estàndard no s'han planificat%2.\n")
+                                   .arg(name(program), withSheet ? QStringLiteral(", i el PDF no s'ha escrit") : QString()))
+                                  .toLocal8Bit();
+    std::set_terminate([] {
+        if (const std::exception_ptr e = std::current_exception()) {
+            try {
+                std::rethrow_exception(e);
+            } catch (const std::bad_alloc &) {
+                if (removePending)
+                    removePending();
+                const QByteArray &text = noMemory[sheet];
+                writeAll(2, text.constData(), std::size_t(text.size()));
+                ::_exit(2);
+            } catch (...) {
+            }
+        }
+        std::abort();
+    });
+    try {
+        return runChecked(program, version, argc, argv, sheet);
+    } catch (const std::bad_alloc &) {
+        // By now the stack is unwound: the plans finished so far are out, the PDF's temporary file is
+        // gone, and there is memory again for one sentence.
+        const QByteArray &text = noMemory[sheet];
+        writeAll(2, text.constData(), std::size_t(text.size()));
+        return 2;
+    }
 }
 
 } // namespace torn::cli

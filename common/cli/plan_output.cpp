@@ -1,5 +1,6 @@
 #include "plan_output.h"
 
+#include "sheet_model.h"
 #include "system_io.h"
 #include "what_if.h"
 
@@ -9,6 +10,9 @@
 namespace torn::cli {
 
 namespace {
+
+// A job's name and its refusal quote a file's name, which may hold anything but '/' and NUL.
+constexpr qsizetype kMaxJobName = 120, kMaxMessage = 2000;
 
 void appendString(std::string &out, std::string_view s)
 {
@@ -187,7 +191,8 @@ void appendJson(std::string &out, const std::string &jobName, const ProgramInfo 
     out += "]}";
 }
 
-PlanOutput::PlanOutput(const ProgramInfo &program, Format format, QDateTime when, QString version, SheetWriter *sheets)
+PlanOutput::PlanOutput(const ProgramInfo &program, Format format, QDateTime when, QString version,
+                       module::SheetWriter *sheets)
     : m_program(program), m_format(format), m_when(std::move(when)), m_version(std::move(version)), m_sheets(sheets)
 {
     m_buffer.reserve(1 << 17);
@@ -228,7 +233,8 @@ void PlanOutput::write(const QString &jobName, const JobTexts &texts, const Plan
         // A job that could not be read has no inputs to show: a sheet of start-up texts would mislead.
         if (record.outcome == Outcome::error)
             m_buffer += QStringLiteral("Feina:        %1\nNO S'HA POGUT LLEGIR\n  %2\n")
-                            .arg(jobName, QString::fromStdString(record.message))
+                            .arg(sheet::detail::printable(jobName, kMaxJobName),
+                                 sheet::detail::printable(QString::fromStdString(record.message), kMaxMessage))
                             .toStdString();
         else
             m_buffer += sheet::sheetText({&m_program, jobName, texts, record, m_when, m_version}).toStdString();
@@ -236,12 +242,11 @@ void PlanOutput::write(const QString &jobName, const JobTexts &texts, const Plan
             m_buffer += whatif::textBlock(m_program, *whatIf);
     }
     m_first = false;
-    if (m_sheets && record.outcome != Outcome::error && !failed()) {
+    if (m_sheets && record.outcome != Outcome::error && !failed() && !m_sheetFailed) {
         sheet::SheetJob job{&m_program, jobName, texts, record, m_when, m_version};
         if (whatIf)
             job.whatIf = whatif::sheetLists(m_program, *whatIf);
-        if (!m_sheets->add(job))
-            m_failure = m_sheets->error();
+        m_sheetFailed = !m_sheets->add(job);
     }
     if (m_buffer.size() >= (1 << 16))
         flush();

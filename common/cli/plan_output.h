@@ -19,7 +19,7 @@ class PlanOutput {
 public:
     enum class Format { text, json };
     // `sheets`, when not null, receives a page for each job that could be read.
-    PlanOutput(const ProgramInfo &program, Format format, QDateTime when, QString version, SheetWriter *sheets);
+    PlanOutput(const ProgramInfo &program, Format format, QDateTime when, QString version, module::SheetWriter *sheets);
     ~PlanOutput();
     // Each plan and diagnostic also gets what would change it (what_if.h).
     void setWhatIf(bool on) { m_whatIf = on; }
@@ -37,6 +37,8 @@ public:
     // batch stops there; what the finished jobs printed is still written, if standard output can be.
     bool failed() const { return !m_failure.isEmpty(); }
     const QString &failure() const { return m_failure; }
+    // The PDF could not be written; the batch goes on to standard output, and the sheets' writer says why.
+    bool sheetFailed() const { return m_sheetFailed; }
 
 private:
     void write(const QString &jobName, const JobTexts &texts, const PlanRecord &record);
@@ -45,11 +47,12 @@ private:
     Format m_format;
     QDateTime m_when;
     QString m_version;
-    SheetWriter *m_sheets;
+    module::SheetWriter *m_sheets;
     int m_status = 0;
     std::string m_buffer;
     QString m_failure;
     bool m_outputFailed = false;
+    bool m_sheetFailed = false;
     bool m_first = true;
     bool m_whatIf = false;
 };

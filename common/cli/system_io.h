@@ -1,6 +1,9 @@
 #pragma once
 // The standard streams and files as a script meets them: every write is checked, and what failed is
-// said in Catalan from the system's own cause (errno), never in Qt's or the C library's English.
+// said in Catalan from the system's own cause (errno, worded in file_ops.h), never in Qt's or the C
+// library's English.
+#include "file_ops.h"
+
 #include <QString>
 
 #include <cerrno>
@@ -11,28 +14,7 @@
 
 namespace torn::cli {
 
-// Why a system call failed, as the end of a Catalan sentence ("…: el disc és ple").
-inline QString systemReason(int error)
-{
-    switch (error) {
-    case ENOSPC:
-    case EDQUOT: return QStringLiteral("el disc és ple");
-    case EACCES:
-    case EPERM: return QStringLiteral("no hi teniu permís");
-    case ENOENT: return QStringLiteral("no existeix");
-    case EISDIR: return QStringLiteral("és una carpeta");
-    case ENOTDIR: return QStringLiteral("una part del camí no és una carpeta");
-    case EROFS: return QStringLiteral("el disc només es pot llegir");
-    case EFBIG: return QStringLiteral("el fitxer passaria de la mida més gran permesa");
-    case EIO: return QStringLiteral("el disc ha fallat en llegir o escriure");
-    case ENAMETOOLONG: return QStringLiteral("el nom és massa llarg");
-    case ELOOP: return QStringLiteral("el camí té massa enllaços simbòlics");
-    // Only a standard stream meets these two.
-    case EBADF: return QStringLiteral("no està oberta");
-    case EPIPE: return QStringLiteral("el programa que la llegia ja l'ha tancada");
-    default: return QStringLiteral("error %1 del sistema").arg(error);
-    }
-}
+using files::systemReason;
 
 // Waits while a stream set to non-blocking by whoever started us has no room or no data yet.
 inline bool waitFor(int fd, short events)

@@ -195,6 +195,14 @@ const char *settingName(Setting setting)
     return "";
 }
 
+// A character that moves or hides what a terminal shows: the C0 and C1 controls, the bidirectional
+// embeddings, overrides and isolates, and the line and paragraph separators.
+static bool isControl(char16_t c)
+{
+    return c < 0x20 || (c >= 0x7f && c < 0xa0) || (c >= 0x202a && c <= 0x202e) || (c >= 0x2066 && c <= 0x2069) ||
+           c == 0x2028 || c == 0x2029;
+}
+
 QString printable(const QString &text, qsizetype max)
 {
     QString out;
@@ -207,7 +215,7 @@ QString printable(const QString &text, qsizetype max)
             return out;
         }
         const char16_t c = text[i].unicode();
-        if (c < 0x20 || (c >= 0x7f && c < 0xa0)) {
+        if (isControl(c)) {
             out += QLatin1String("\\x");
             out += QString::number(unsigned(c), 16).toUpper().rightJustified(2, QLatin1Char('0'));
         } else {
@@ -646,7 +654,7 @@ QString sheetText(const SheetJob &job)
     }
     // Nothing from a job reaches a terminal as a control character, whichever block carried it.
     for (QChar &c : out)
-        if (c.unicode() < 0x20 ? c != QLatin1Char('\n') : c.unicode() >= 0x7f && c.unicode() < 0xa0)
+        if (c != QLatin1Char('\n') && isControl(c.unicode()))
             c = QChar(0xFFFD);
     return out;
 }

@@ -1,5 +1,6 @@
 #include "sheet_actions.h"
 
+#include "file_ops.h"
 #include "messagebox.h"
 #include "sheet_print.h"
 #include "what_if_window.h"
@@ -16,6 +17,7 @@
 #include <QWidget>
 
 #include <map>
+#include <vector>
 
 namespace torn::ui {
 
@@ -202,8 +204,19 @@ void addSheetActions(QWidget *window, QWidget *mainScreen)
         if (!j)
             return;
         const QString path = askPdfPath(window, suggestedPdf(main));
+        if (path.isEmpty())
+            return;
+        // The command line's refusals: only a PDF or a new name, and never the job on the main screen.
+        std::vector<files::Input> jobs;
+        if (const QString file = main ? main->windowFilePath() : QString(); !file.isEmpty())
+            jobs.push_back({QFile::encodeName(file), QFileInfo(file).fileName()});
+        if (const QString why = files::pdfRefusal(QFile::encodeName(path), jobs); !why.isEmpty()) {
+            showMessage(window, QStringLiteral("No s'ha pogut desar el full de pla com a PDF a %1: %2.")
+                                    .arg(files::quoted(QFileInfo(path).fileName()), why));
+            return;
+        }
         QString error;
-        if (!path.isEmpty() && !sheet::writeSheetsPdf(path, {*j}, &error))
+        if (!sheet::writeSheetsPdf(path, {*j}, &error))
             showMessage(window, error);
     });
 

@@ -5,12 +5,15 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <iostream>
 #include <map>
 #include <memory>
+
+#include <csignal>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -32,6 +35,10 @@ struct Result {
 // `script` runs with $0 set to sulcam and the folder as its working directory.
 Result shell(const QString &dir, const QString &script)
 {
+    // Whatever started the tests (ctest, make's job server) may have left descriptors open that the
+    // scripts would inherit; a case that limits the descriptors counts on none.
+    for (int fd = 3; fd < 1024; ++fd)
+        ::fcntl(fd, F_SETFD, FD_CLOEXEC);
     QProcess p;
     p.setWorkingDirectory(dir);
     p.start(QStringLiteral("/usr/bin/env"), {"-i", "/bin/sh", "-c", script, QStringLiteral(SULCAM_EXE)});
@@ -186,13 +193,23 @@ TEST(CliFailures, EachFailureIsOneCatalanSentenceAndChangesNothing)
          R"(mkdir tancada && chmod 555 tancada && "$0" --plan --sheet tancada/pla.pdf ex.sulcam)", 2,
          pdfRefused + "\"tancada/pla.pdf\": no es pot escriure a la carpeta \"tancada\": no hi teniu permís.\n", {},
          {"tancada"}, false},
-        {"a PDF without permission", R"(chmod 444 old.pdf && "$0" --plan --sheet old.pdf ex.sulcam)", 2,
-         pdfRefused + "\"old.pdf\": no hi teniu permís.\n", {}, {}, false},
+        {"a read-only PDF, for root too", R"(chmod 444 old.pdf && "$0" --plan --sheet old.pdf ex.sulcam)", 2,
+         pdfRefused + "\"old.pdf\": el fitxer és només de lectura, i no se substitueix.\n", {}},
         {"a PDF that cannot be written whole leaves the old one and no temporary file",
          R"(ulimit -f 16 && "$0" --plan --sheet old.pdf ex.sulcam ex.sulcam)", 2,
-         "sulcam: No s'ha pogut escriure el fitxer \"old.pdf\": l'escriptura no s'ha pogut acabar, i el fitxer que hi "
-         "havia no ha canviat.\n",
+         "sulcam: No s'ha pogut escriure el fitxer \"old.pdf\": el fitxer passaria de la mida més gran permesa, i el "
+         "fitxer que hi havia no ha canviat.\n",
          {"PLA DE PASSADES"}},
+        {"a new PDF that fails half-way: every job still planned, and no file",
+         R"(for i in 1 2 3 4 5 6 7 8; do cat ex.sulcam; echo; done > many && (ulimit -f 60 && "$0" --plan --format json --sheet nou.pdf - < many); s=$?; rm many; exit $s)",
+         2, "sulcam: No s'ha pogut crear el fitxer \"nou.pdf\": el fitxer passaria de la mida més gran permesa.\n",
+         {R"({"job": "-:1", "program": "sulcam", "outcome": "plan")", R"({"job": "-:8", "program": "sulcam", "outcome": "plan")"}},
+        // Limits that would otherwise end in Qt's or the C library's English.
+        {"too few files may be open for the PDF", R"(ulimit -n 4 && "$0" --plan --sheet old.pdf ex.sulcam)", 2,
+         "sulcam: el sistema només deixa obrir 4 fitxers alhora (ulimit -n), i el PDF en necessita almenys 16.\n", {}},
+        {"too few files may be open to read a job",
+         R"(ulimit -n 4 && "$0" --plan --format json ex.sulcam)", 2, "",
+         {R"("message": "No s'ha pogut llegir el fitxer \"ex.sulcam\": hi ha massa fitxers oberts alhora.")"}},
         // A normal run says nothing on stderr, and leaves no runtime folder behind.
         {"a normal --sheet run",
          R"(mkdir tmp && TMPDIR="$PWD/tmp" "$0" --plan --sheet old.pdf ex.sulcam && rmdir tmp)", 0, "",
@@ -259,6 +276,99 @@ TEST(CliFailures, SheetMemoryStaysFlatAsPagesAreAdded)
     const long large = peakKiB(1000);
     EXPECT_LT(large - small, 4 * 1024) << "KiB: " << small << " for 100 jobs, " << large << " for 1000";
     std::cout << "peak KiB: " << small << " for 100 jobs, " << large << " for 1000\n";
+}
+
+// Less memory than a sheet needs is said before Qt's PDF writer runs short of it half-way.
+TEST(CliFailures, TooLittleMemoryForTheSheetIsOneSentence)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than any such limit allows";
+#endif
+    const auto dir = fixture();
+    const Snapshot before = snapshot(dir->path());
+    const Result r = shell(dir->path(), R"(ulimit -v 100000 && "$0" --plan --sheet old.pdf ex.sulcam)");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err.toStdString(), "sulcam: el sistema només deixa fer servir 97 MiB de memòria (ulimit -v), i el PDF "
+                                   "en necessita almenys 192.\n");
+    EXPECT_TRUE(snapshot(dir->path()) == before);
+    // A soft limit the hard one allows to raise is raised, and the sheet is written.
+    const Result raised = shell(dir->path(), R"(ulimit -S -v 100000 && "$0" --plan --sheet old.pdf ex.sulcam)");
+    EXPECT_EQ(raised.status, 0) << raised.err.toStdString();
+    EXPECT_TRUE(snapshot(dir->path())["old.pdf"].startsWith("file %PDF-"));
+    ::unlink(QFile::encodeName(dir->path()) + "/caf\xe9.sulcam");
+}
+
+// The new PDF takes the old one's permission bits and, where the process may set them, its owner and group.
+TEST(CliFailures, AReplacedPdfKeepsItsModeOwnerAndGroup)
+{
+    const auto dir = fixture();
+    const QByteArray pdf = QFile::encodeName(dir->path()) + "/old.pdf";
+    ASSERT_EQ(::chmod(pdf.constData(), 0640), 0);
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(pdf.constData(), 65534, 65534), 0);
+    }
+    struct stat before {};
+    ASSERT_EQ(::stat(pdf.constData(), &before), 0);
+    const Result r = shell(dir->path(), R"("$0" --plan --sheet old.pdf ex.sulcam)");
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    struct stat after {};
+    ASSERT_EQ(::stat(pdf.constData(), &after), 0);
+    EXPECT_NE(after.st_ino, before.st_ino) << "a new file took the old one's place";
+    EXPECT_EQ(after.st_mode & 07777, 0640u);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_gid, before.st_gid);
+    EXPECT_TRUE(snapshot(dir->path())["old.pdf"].startsWith("file %PDF-"));
+    ::unlink(QFile::encodeName(dir->path()) + "/caf\xe9.sulcam");
+}
+
+// What stands at the target is checked again before the PDF takes its place: a job saved under the
+// PDF's name while a batch ran is not replaced.
+TEST(CliFailures, AJobSavedUnderThePdfsNameDuringTheBatchStays)
+{
+    const auto dir = fixture();
+    const Result r = shell(dir->path(), R"((cat ex.sulcam; echo; sleep 3; cat ex.sulcam; echo) | "$0" --plan --sheet late.pdf - > /dev/null &
+sleep 1; cp ex.sulcam late.pdf; wait $!)");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err.toStdString(), "sulcam: No s'ha escrit el PDF \"late.pdf\": ja hi ha un fitxer amb aquest nom que no "
+                                   "és un PDF, i no se substitueix; doneu un nom nou al PDF.\n");
+    Snapshot after = snapshot(dir->path());
+    EXPECT_EQ(after["late.pdf"], "file " + kJob);
+    for (const auto &[name, entry] : after)
+        EXPECT_FALSE(name.startsWith("late.pdf.")) << "a temporary file was left: " << name.constData();
+    ::unlink(QFile::encodeName(dir->path()) + "/caf\xe9.sulcam");
+}
+
+// A run stopped by a signal while it writes the PDF leaves the old PDF and no temporary file. The pages
+// always go to a named temporary file beside the target (there is no unnamed one to fall back from),
+// so this is what a file system without O_TMPFILE meets too.
+TEST(CliFailures, AStoppedSheetLeavesNoTemporaryFile)
+{
+    // SIGABRT stands for a crash: Qt's PDF writer goes on after an allocation it could not make.
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGABRT}) {
+        SCOPED_TRACE(signal);
+        const auto dir = fixture();
+        const Snapshot before = snapshot(dir->path());
+        QProcess p;
+        p.setWorkingDirectory(dir->path());
+        p.start(QStringLiteral("/usr/bin/env"), {"-i", SULCAM_EXE, "--plan", "--sheet", "old.pdf", "-"});
+        ASSERT_TRUE(p.waitForStarted());
+        p.setStandardOutputFile(QProcess::nullDevice());
+        // A page, and then the input stays open: the batch waits with its temporary file there.
+        p.write(kJob + '\n');
+        bool temporary = false;
+        for (int i = 0; i < 400 && !temporary; ++i) {
+            QThread::msleep(50);
+            for (const auto &[name, entry] : snapshot(dir->path()))
+                temporary = temporary || name.startsWith("old.pdf.");
+        }
+        EXPECT_TRUE(temporary) << "the temporary file never appeared";
+        ::kill(pid_t(p.processId()), signal);
+        EXPECT_TRUE(p.waitForFinished(20000));
+        EXPECT_EQ(p.exitStatus(), QProcess::CrashExit) << "stopped by the signal, as it asked";
+        EXPECT_TRUE(snapshot(dir->path()) == before) << "the old PDF changed or a temporary file was left";
+        ::unlink(QFile::encodeName(dir->path()) + "/caf\xe9.sulcam");
+    }
 }
 
 } // namespace

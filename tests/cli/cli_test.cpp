@@ -221,6 +221,10 @@ TEST_F(Cli, UsageErrorsHelpAndVersion)
         {"unknown format", {"--plan", "--format", "xml", "a.sulcam"}, "sulcam: el format «xml» no existeix"},
         {"unknown option", {"--plot", "a.sulcam"}, "sulcam: l'opció --plot no existeix."},
         {"missing value", {"--plan", "a.sulcam", "--sheet"}, "sulcam: l'opció --sheet necessita un valor."},
+        {"missing value of --format", {"--plan", "a.sulcam", "--format"}, "sulcam: l'opció --format necessita un valor."},
+        {"--sheet to standard output", {"--plan", "--sheet", "-", "a.sulcam"},
+         "sulcam: --sheet necessita el nom d'un fitxer: el PDF no s'escriu a la sortida estàndard (per a un fitxer "
+         "anomenat -, doneu ./-).\n"},
         {"format without --plan", {"--format", "json", "a.sulcam"}, "sulcam: --format i --sheet només serveixen"},
         {"two files for the windows", {"a.sulcam", "a.sulcam"}, "sulcam: sense --plan, sulcam obre un sol fitxer"},
     };
@@ -265,6 +269,32 @@ TEST_F(Cli, SheetPdfWithoutADisplay)
     const QString pages = QString::fromUtf8(text.readAllStandardOutput());
     EXPECT_EQ(pages.count(QLatin1Char('\f')), 2) << "one page per job";
     EXPECT_TRUE(pages.contains("2,09819"));
+}
+
+// Characters that reorder or break what a terminal shows are escaped like the C0 and C1 controls,
+// in a field's text and in a job's name, read or not.
+TEST_F(Cli, TextOutputEscapesBidirectionalControlsAndSeparators)
+{
+    struct Case {
+        char16_t c;
+        const char *escape;
+    } cases[] = {{u'\u202A', "\\x202A"}, {u'\u202E', "\\x202E"}, {u'\u2066', "\\x2066"}, {u'\u2069', "\\x2069"},
+                 {u'\u2028', "\\x2028"}, {u'\u2029', "\\x2029"}, {u'\x1B', "\\x1B"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.escape);
+        const QString raw(QChar(c.c));
+        const QByteArray object = QJsonDocument(QJsonObject{{"x1", "1" + raw + "2"}}).toJson(QJsonDocument::Compact);
+        const QByteArray field = ", " + object.mid(1).chopped(1);
+        const QString job = write("a" + raw + "b.sulcam", sulcamJob(field.constData()));
+        const Result r = sulcam({"--plan", job, "c" + raw + "d.sulcam"});
+        EXPECT_EQ(r.status, 2) << "the second job does not exist";
+        EXPECT_FALSE(r.out.contains(raw)) << r.out.toStdString();
+        const QString e = QString::fromLatin1(c.escape);
+        EXPECT_TRUE(r.out.contains("Feina:        a" + e + "b.sulcam\n")) << r.out.toStdString();
+        EXPECT_TRUE(r.out.contains("1" + e + "2")) << "the field's text";
+        EXPECT_TRUE(r.out.contains("Feina:        c" + e + "d.sulcam\nNO S'HA POGUT LLEGIR\n  El fitxer \"c" + e +
+                                   "d.sulcam\" no existeix.\n"));
+    }
 }
 
 } // namespace

@@ -154,7 +154,7 @@ TEST(JobFile, BadFilesAreRefusedWholeWithOneSentenceNamingTheFile)
          "El fitxer \"x.sulcam\" té unes caselles (\"fields\") que no són un objecte."},
         {"unknown field", &sulcam(), R"({"program": "sulcam", "version": 1, "fields": {"x25": "1"}})",
          "El fitxer \"x.sulcam\" conté una casella desconeguda, \"x25\"."},
-        {"sulcam's x24 in planor", &planor(), R"({"program": "planor", "version": 1, "fields": {"x23": ""}})",
+        {"sulcam's x23 in planor", &planor(), R"({"program": "planor", "version": 1, "fields": {"x23": ""}})",
          "El fitxer \"x.sulcam\" conté una casella desconeguda, \"x23\"."},
         {"number for a text", &sulcam(), R"({"program": "sulcam", "version": 1, "fields": {"x14": 180}})",
          "El fitxer \"x.sulcam\" té a la casella x14 un valor que no és un text."},

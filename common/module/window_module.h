@@ -7,24 +7,25 @@
 
 class QCoreApplication;
 
-namespace torn::cli {
+namespace torn::module {
 
 // A PDF of plan sheets, written page by page as the jobs are planned, so that memory stays flat.
 // The pages go to a temporary file beside the target: the target changes only on commit(), and
-// deleting the writer without it leaves the target as it was.
+// deleting the writer without it, or a stop by a signal, leaves the target as it was and nothing else.
 class SheetWriter {
 public:
     virtual ~SheetWriter() = default;
-    // One more page; false once the PDF cannot be written any more (error() says why).
+    // One more page; false once the PDF cannot be written any more (error() says why). The temporary
+    // file is gone by then, and later pages are not painted.
     virtual bool add(const sheet::SheetJob &job) = 0;
     virtual int pages() const = 0;
     // Puts the finished PDF in the target's place.
     virtual bool commit() = 0;
-    // Why the last call failed: one Catalan sentence.
+    // Why the last call failed: one Catalan sentence, which says whether a file was there before.
     virtual QString error() const = 0;
 };
 
-} // namespace torn::cli
+} // namespace torn::module
 
 extern "C" {
 // The program's windows as a person starts them; `file`, when not null, is a job to open.
@@ -33,11 +34,15 @@ using TornWindowsMain = int (*)(int argc, char **argv, const char *file);
 using TornSheetApplication = QCoreApplication *(*)(const char *argv0);
 // Starts the PDF at `path` (a regular file or a new name, checked by the caller); null, with
 // `error` set, when it cannot be created. `creator` names the program and its version.
-using TornOpenSheets = torn::cli::SheetWriter *(*)(const QString &path, const QString &creator, QString *error);
+using TornOpenSheets = torn::module::SheetWriter *(*)(const QString &path, const QString &creator, QString *error);
+// Removes the temporary file of the PDF being written, if any; safe inside std::terminate. The module
+// keeps its own copy of the file operations, so only it knows that file's name.
+using TornRemovePending = void (*)();
 }
 
-namespace torn::cli {
+namespace torn::module {
 inline constexpr char kWindowsMain[] = "torn_windows_main";
 inline constexpr char kSheetApplication[] = "torn_sheet_application";
 inline constexpr char kOpenSheets[] = "torn_open_sheets";
-} // namespace torn::cli
+inline constexpr char kRemovePending[] = "torn_remove_pending";
+} // namespace torn::module
