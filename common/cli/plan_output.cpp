@@ -1,5 +1,7 @@
 #include "plan_output.h"
 
+#include "sheet.h"
+
 #include "system_io.h"
 #include "what_if.h"
 
@@ -173,7 +175,7 @@ void appendJson(std::string &out, const std::string &jobName, const ProgramInfo 
         out += ", \"feed_why\": ";
         appendStringOrNull(out, row.feed ? row.feed->why : std::string());
         out += ", \"count_why\": ";
-        appendStringOrNull(out, row.countCaption ? row.countCaption->why : std::string());
+        appendString(out, sheet::countWhy(row));
         out += '}';
         separator = ", ";
     }
