@@ -3,6 +3,7 @@
 #include "sheet_model.h"
 
 #include <QBuffer>
+#include <QHash>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
@@ -40,6 +41,11 @@ public:
     const double k;
     bool dry = false;
 
+private:
+    mutable QHash<QString, double> m_heights;
+
+public:
+
     QRectF rect(double x, double y, double w, double h) const { return {x * k, y * k, w * k, h * k}; }
     QPointF at(double x, double y) const { return {x * k, y * k}; }
 
@@ -55,13 +61,13 @@ public:
     // Draws text wrapped to the width; returns the height it took, in millimetres.
     double text(double x, double y, double w, const QString &s, const QFont &f, int align = Qt::AlignLeft)
     {
-        p.setFont(f);
-        p.setPen(Qt::black);
-        const int flags = align | Qt::AlignTop | Qt::TextWordWrap;
-        const QRectF box = p.boundingRect(rect(x, y, w, 1000), flags, s);
-        if (!dry)
-            p.drawText(rect(x, y, w, box.height() / k), flags, s);
-        return box.height() / k;
+        const double h = height(w, s, f);
+        if (!dry) {
+            p.setFont(f);
+            p.setPen(Qt::black);
+            p.drawText(rect(x, y, w, h), align | Qt::AlignTop | Qt::TextWordWrap, s);
+        }
+        return h;
     }
     // Draws text on one line, cut with "…" where it would pass the width: a cell never spills into
     // the rows below it.
@@ -74,10 +80,19 @@ public:
         const QString shown = QFontMetricsF(f, p.device()).elidedText(s, Qt::ElideRight, w * k);
         p.drawText(rect(x, y, w, 1000), align | Qt::AlignTop | Qt::TextSingleLine, shown);
     }
+    // The height of text wrapped to the width. Each text is laid out once: a block is measured
+    // before it is drawn, and laying text out is most of a page's cost.
     double height(double w, const QString &s, const QFont &f) const
     {
+        const QString key = QString::number(qRound(w * 1000)) + QLatin1Char(f.bold() ? 'b' : 'r') +
+                            QLatin1Char(f.italic() ? 'i' : 'u') + QString::number(f.pointSizeF()) + QChar(0) + s;
+        if (auto it = m_heights.constFind(key); it != m_heights.constEnd())
+            return *it;
         p.setFont(f);
-        return p.boundingRect(rect(0, 0, w, 1000), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, s).height() / k;
+        const double h =
+            p.boundingRect(rect(0, 0, w, 1000), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, s).height() / k;
+        m_heights.insert(key, h);
+        return h;
     }
     void line(double x1, double y1, double x2, double y2, double widthMm = 0.2, const QColor &c = Qt::black)
     {
