@@ -382,17 +382,21 @@ bool hasDrawing(const Model &m)
     return !bands.empty() && bandsTotal(bands) > 0;
 }
 
-// The height the drawing may take below `y`, within the footer and at most what it ever needs.
-double drawingRoom(double y) { return std::min(kHeight - y - 14, 75.0); }
+// The most room the drawing ever takes.
+constexpr double kDrawingRoom = 75;
 
-// Draws the passes at a stated scale below `y`; the caller leaves it at least 30 mm of room.
-double drawing(Page &page, double y, const Model &m)
+// The height the drawing may take below `y`: down to the footer, and at most `limit`.
+double drawingRoom(double y, double limit = kDrawingRoom) { return std::min(kHeight - y - 14, limit); }
+
+// Draws the passes at a stated scale below `y`, in at most `limit` mm; the caller leaves it at least
+// 30 mm of room.
+double drawing(Page &page, double y, const Model &m, double limit = kDrawingRoom)
 {
     const std::vector<Band> bands = bandsOf(m);
     const double total = bandsTotal(bands);
     if (bands.empty() || total <= 0)
         return y;
-    const double room = drawingRoom(y);
+    const double room = drawingRoom(y, limit);
     y = page.heading(y, m.facing ? QStringLiteral("PASSADES A ESCALA: L'EXTREM REFRENTAT EN SECCIÓ")
                                  : QStringLiteral("PASSADES A ESCALA: LA RANURA EN SECCIÓ"));
     const QFont labelFont = Page::font(7.5);
@@ -535,6 +539,17 @@ std::vector<Block> blocksBelow(const Model &m)
     return blocks;
 }
 
+// Sets the painter up for a page of the sheet, reduced by `scale` where the printer leaves less than
+// the page is designed for; restored at the page's end.
+void beginPage(QPainter &painter, double scale)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    if (scale < 1)
+        painter.scale(scale, scale);
+}
+
 // The sheet page after page: a block goes where it fits whole, else to a continuation page that
 // names the job; a block longer than a page goes on with its heading repeated. Every page but the
 // last says, in its footer, that the sheet goes on.
@@ -549,6 +564,7 @@ public:
 
     void paint()
     {
+        const std::vector<Block> blocks = blocksBelow(m);
         y = header(m_page, m);
         place([&](double at) { return inputs(m_page, at, m); });
         place([&](double at) { return bounds(m_page, at + 1, m); });
@@ -558,17 +574,17 @@ public:
                 // The drawing scales itself to the room it has down to the footer, within limits.
                 if (drawingRoom(y + 1) < kMinDrawingRoom)
                     nextPage();
-                y = drawing(m_page, y + 1, m);
+                y = drawing(m_page, y + 1, m, drawingLimit(blocks));
             }
         }
         y += 1;
-        for (const Block &b : blocksBelow(m))
+        for (const Block &b : blocks)
             place(b);
         footer(false);
     }
 
 private:
-    double top() const { return m_pageNumber == 1 ? 0 : m_contentTop; }
+    double top() const { return m_pageNumber == 1 ? 0 : kContentTop; }
 
     template <class Paint>
     void place(Paint paint)
@@ -581,6 +597,34 @@ private:
         y = paint(y);
     }
 
+    // The drawing's room: all it would take, or less, down to kMinShrunkRoom, where that keeps the
+    // blocks below it on its page.
+    double drawingLimit(const std::vector<Block> &blocks)
+    {
+        double below = 1;
+        for (const Block &b : blocks)
+            below += wholeHeight(b);
+        auto end = [&](double limit) {
+            m_page.dry = true;
+            const double e = drawing(m_page, y + 1, m, limit);
+            m_page.dry = false;
+            return e;
+        };
+        const double full = end(kDrawingRoom);
+        if (blocks.empty() || full + below <= kBottom)
+            return kDrawingRoom;
+        const double smaller = drawingRoom(y + 1) - (full + below - kBottom);
+        return smaller >= kMinShrunkRoom && end(smaller) + below <= kBottom ? smaller : kDrawingRoom;
+    }
+
+    double wholeHeight(const Block &b)
+    {
+        double h = kHeading + b.after;
+        for (const BlockLine &l : b.lines)
+            h += lineHeight(l);
+        return h;
+    }
+
     double lineHeight(const BlockLine &l)
     {
         m_page.dry = true;
@@ -591,7 +635,6 @@ private:
 
     void place(const Block &b)
     {
-        constexpr double kHeading = 6;
         std::vector<double> heights;
         double whole = kHeading + b.after;
         for (const BlockLine &l : b.lines)
@@ -639,12 +682,9 @@ private:
     void nextPage()
     {
         footer(true);
-        QPainter &p = m_page.p;
-        p.restore();
+        m_page.p.restore();
         m_device.newPage();
-        p.save();
-        if (m_scale < 1)
-            p.scale(m_scale, m_scale);
+        beginPage(m_page.p, m_scale);
         ++m_pageNumber;
         m_page.text(0, 0, kWidth, QStringLiteral("%1 · full %2").arg(m.title).arg(m_pageNumber), Page::font(11, true));
         const QFont f = Page::font(9);
@@ -653,11 +693,12 @@ private:
         m_page.text(118, 6, 25, QStringLiteral("Data i hora:"), f);
         m_page.cell(143, 6, 43, m.when, f);
         m_page.line(0, 11, kWidth, 11, 0.5);
-        y = m_contentTop;
+        y = kContentTop;
     }
 
-    static constexpr double kMinDrawingRoom = 30;
-    static constexpr double m_contentTop = 13;
+    static constexpr double kMinDrawingRoom = 30, kMinShrunkRoom = 45;
+    static constexpr double kHeading = 6; // a block's heading and its rule
+    static constexpr double kContentTop = 13;
     Page &m_page;
     QPagedPaintDevice &m_device;
     const Model &m;
@@ -672,11 +713,7 @@ void paintSheet(QPainter &painter, QPagedPaintDevice &device, const SheetJob &jo
     const Model m = buildModel(job);
     const QRectF area = device.pageLayout().paintRect(QPageLayout::Millimeter);
     const double fit = std::min({1.0, area.width() / kWidth, area.height() / kHeight});
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    if (fit < 1)
-        painter.scale(fit, fit);
+    beginPage(painter, fit);
     Page page(painter, device.logicalDpiX() / 25.4);
     Flow(page, device, m, fit).paint();
     painter.restore();
