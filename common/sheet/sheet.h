@@ -1,6 +1,7 @@
 #pragma once
-// The plan sheet: one A4 page with the job's inputs, the global bounds and their sources, the plan
-// and what set each number, and a drawing of the passes. One piece of code renders it as text (the
+// The plan sheet: an A4 page with the job's inputs, the global bounds and their sources, the plan
+// and what set each number, and a drawing of the passes; the blocks that follow go on to
+// continuation pages where the first has no room for them. One piece of code renders it as text (the
 // clipboard and the command line), as a tab-separated table (spreadsheets) and on a QPainter
 // (printing and PDF). No widget is created here.
 #include "plan_record.h"
@@ -45,7 +46,7 @@ QString sheetTable(const SheetJob &job); // the plan table, tab-separated, with 
 void paintSheet(QPainter &painter, QPagedPaintDevice &device, const SheetJob &job);
 // Sets a PDF writer up for the sheet: A4 portrait with 12 mm margins, the sheet's resolution and title.
 void setUpPdf(QPdfWriter &writer, const QString &creator);
-// One page per job; needs a QGuiApplication (the offscreen platform serves without a display).
+// One sheet per job; needs a QGuiApplication (the offscreen platform serves without a display).
 bool writeSheetsPdf(const QString &path, const std::vector<SheetJob> &jobs, QString *error);
 
 } // namespace torn::sheet
