@@ -82,6 +82,11 @@ public:
     }
     // The height of text wrapped to the width. Each text is laid out once: a block is measured
     // before it is drawn, and laying text out is most of a page's cost.
+    // The width of text on one line, in millimetres.
+    double advance(const QString &s, const QFont &f) const
+    {
+        return QFontMetricsF(f, p.device()).horizontalAdvance(s) / k;
+    }
     double height(double w, const QString &s, const QFont &f) const
     {
         const QString key = QString::number(qRound(w * 1000)) + QLatin1Char(f.bold() ? 'b' : 'r') +
@@ -202,9 +207,14 @@ double inputs(Page &page, double y, const Model &m)
         sym.setItalic(!plain);
         const bool bare = symbolOnly || l.label.isEmpty();
         const double symW = symbolOnly || (bare && l.symbol.size() <= 6) ? 12 : std::min(w * 0.52, 48.0);
-        page.cell(x, yy, symW, bare ? l.symbol : l.label + QStringLiteral(" (") + l.symbol + QStringLiteral(")"), sym);
-        page.cell(x + symW, yy, 18, l.setting == Setting::noBound ? QString::fromUtf8(settingName(l.setting)) : l.value,
-                  value, Qt::AlignRight);
+        const QString name = bare ? l.symbol : l.label + QStringLiteral(" (") + l.symbol + QStringLiteral(")");
+        const QString shown = l.setting == Setting::noBound ? QString::fromUtf8(settingName(l.setting)) : l.value;
+        page.cell(x, yy, symW, name, sym);
+        // A long number takes the room its name leaves free before it is cut: 15 digits keep showing.
+        double spare = 0;
+        if (!page.dry && page.advance(shown, value) > 18)
+            spare = std::max(0.0, symW - page.advance(name, sym) - 1.5);
+        page.cell(x + symW - spare, yy, 18 + spare, shown, value, Qt::AlignRight);
         page.cell(x + symW + 19, yy, 12, l.unit, Page::font(8));
     };
     std::vector<const InputGroup *> restrictions;

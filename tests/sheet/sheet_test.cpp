@@ -679,6 +679,8 @@ void SheetTest::longInvalidTextStaysInItsCell()
         QSKIP("pdftotext (poppler-utils) is not installed");
     JobTexts texts = workedExample();
     texts.fields["x15"] = "ab cd ef gh ij kl mn op qr st uv wx yz";
+    // A number of fifteen digits, as the inertia dialog writes one, is not cut: its name leaves it room.
+    texts.fields["x23"] = "1963,49540849362";
     const sheet::SheetJob job = sheetJob(texts);
     QTemporaryDir dir;
     const QString pdf = pdfPath(dir, QStringLiteral("cell.pdf"));
@@ -695,6 +697,7 @@ void SheetTest::longInvalidTextStaysInItsCell()
     QVERIFY2(tops.size() >= 2, qPrintable(html.left(2000)));
     for (double top : tops)
         QCOMPARE(top, tops.first());
+    QVERIFY(html.contains(QStringLiteral(">1963,49540849362</word>")));
 }
 
 QTEST_MAIN(SheetTest)
