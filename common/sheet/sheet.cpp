@@ -452,7 +452,8 @@ void addVerdict(Model &m, const PlanRecord &r, const Variant &variant, const Pro
     case Outcome::diagnostic:
         m.diagnosticName = qs(r.diagnostic);
         m.diagnosticText = qs(diagnosticText(r.diagnostic));
-        m.verdict = QStringLiteral("sense pla · diagnòstic %1 de la pantalla de gestió d'errors").arg(m.diagnosticName);
+        m.verdict =
+            QStringLiteral("sense pla · diagnòstic %1 de la pantalla de gestió d'errors").arg(m.diagnosticName);
         if (!m.conflicts.isEmpty())
             m.verdict += QStringLiteral(" · %1").arg(m.conflicts.front());
         // The asmax row of the error screen, when it is shown.
