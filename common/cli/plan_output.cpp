@@ -175,7 +175,7 @@ void appendJson(std::string &out, const std::string &jobName, const ProgramInfo 
         out += ", \"feed_why\": ";
         appendStringOrNull(out, row.feed ? row.feed->why : std::string());
         out += ", \"count_why\": ";
-        appendString(out, sheet::countWhy(row));
+        appendStringOrNull(out, sheet::countWhy(row));
         out += '}';
         separator = ", ";
     }

@@ -505,8 +505,10 @@ Model buildModel(const SheetJob &job)
 
 std::string countWhy(const PassRow &row)
 {
-    if (row.countCaption && !row.countCaption->why.empty())
+    if (row.countCaption)
         return row.countCaption->why;
+    if (row.row == PlanRow::first)
+        return std::string(); // a count the record gives no reason for
     // Every row but the first passes is one pass by the plan's own shape, not by a bound.
     return row.row == PlanRow::entry ? "una sola entrada: el pla sempre en fa una"
                                      : "una sola passada: el pla sempre en fa una d'aquesta fila";

@@ -34,8 +34,9 @@ struct SheetJob {
     std::vector<std::pair<QString, QStringList>> whatIf = {};
 };
 
-// Why a row of the plan has its number of passes: the first passes' count by its reason, every other
-// row by the phrase that says it is always one. The JSON's `count_why` and the sheet's table say it.
+// Why a row of the plan has its number of passes: the first passes' count by its reason (empty when
+// the record has none), every other row by the phrase that says it is always one. The JSON's
+// `count_why` and the sheet's table say it.
 std::string countWhy(const PassRow &row);
 
 QString sheetText(const SheetJob &job);  // plain text, the same on the clipboard and the command line
