@@ -1,5 +1,6 @@
 #include "plan_output.h"
 
+#include "sheet.h"
 #include "sheet_model.h"
 #include "system_io.h"
 #include "what_if.h"
@@ -177,7 +178,7 @@ void appendJson(std::string &out, const std::string &jobName, const ProgramInfo 
         out += ", \"feed_why\": ";
         appendStringOrNull(out, row.feed ? row.feed->why : std::string());
         out += ", \"count_why\": ";
-        appendStringOrNull(out, row.countCaption ? row.countCaption->why : std::string());
+        appendStringOrNull(out, sheet::countWhy(row));
         out += '}';
         separator = ", ";
     }

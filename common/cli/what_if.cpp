@@ -391,7 +391,7 @@ std::vector<TextList> textLists(const ProgramInfo &program, const Answers &a, st
 std::vector<std::pair<QString, QStringList>> sheetLists(const ProgramInfo &program, const Answers &a)
 {
     std::vector<std::pair<QString, QStringList>> out;
-    for (const TextList &l : textLists(program, a, 3)) {
+    for (const TextList &l : textLists(program, a, std::numeric_limits<std::size_t>::max())) {
         QStringList items;
         for (const std::string &item : l.items)
             items << QString::fromStdString(item);

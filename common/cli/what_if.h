@@ -50,7 +50,7 @@ struct TextList {
     std::vector<std::string> items;
 };
 std::vector<TextList> textLists(const ProgramInfo &program, const Answers &answers, std::size_t limit);
-// The plan sheet's block: the three nearest items of each list, in the sheet's own strings.
+// The plan sheet's block: every item of each list, as the text has them, in the sheet's own strings.
 std::vector<std::pair<QString, QStringList>> sheetLists(const ProgramInfo &program, const Answers &answers);
 // The «QUÈ CALDRIA» block of the command line's text: every item.
 std::string textBlock(const ProgramInfo &program, const Answers &answers);

@@ -229,6 +229,10 @@ QString printable(const QString &text, qsizetype max)
 
 QString fixed(double value, int decimals)
 {
+    // A number the program writes with an exponent keeps it here too: the same number never reads
+    // "0,000001" in one column and "1E-06" in the phrase beside it.
+    if (std::string w = W(value); w.find('E') != std::string::npos)
+        return qs(w);
     int d = decimals;
     // Enough decimals for the value's own digits, up to the fifteen a double carries.
     if (value != 0 && std::isfinite(value))
@@ -243,111 +247,142 @@ QString fixed(double value, int decimals)
     return s;
 }
 
-Model buildModel(const SheetJob &job)
-{
-    Model m;
-    const ProgramInfo *program = job.program;
-    const Variant variant = program && program->variant ? *program->variant : kGrooving;
-    m.facing = variant.depthIsThickness;
-    const QString name = program ? qs(program->name).toUpper() : QString();
-    m.title = QStringLiteral("FULL DE PLA · %1 %2 · %3")
-                  .arg(name, job.version, m.facing ? QStringLiteral("refrentat") : QStringLiteral("ranurat"));
-    m.job = job.jobName.isEmpty() ? QStringLiteral("(sense fitxer)") : printable(job.jobName, kMaxName);
-    m.when = job.when.toString(QStringLiteral("dd/MM/yyyy HH:mm"));
-    m.whatIf = job.whatIf;
-    const PlanRecord &r = job.record;
+namespace {
 
-    // Inputs, grouped as on the main screen.
-    auto text = [&](const FieldInfo &f) {
-        auto it = job.texts.fields.find(f.name);
-        return it == job.texts.fields.end() ? std::string_view(f.startup) : std::string_view(it->second);
-    };
+// A text that says the same as the field's start-up text: the same text, or the same number in
+// another notation ("0,016" for "0.016", as CÀLCUL rewrites it).
+bool sameAsStartup(std::string_view text, std::string_view startup)
+{
+    if (text == startup)
+        return true;
+    const Entry a = entryRule(text, EntryMode::Required), b = entryRule(startup, EntryMode::Required);
+    return a.kind == Entry::Accepted && b.kind == Entry::Accepted && a.value == b.value;
+}
+
+// The job's inputs as the calculation read them, one line per field.
+class InputReader {
+public:
+    InputReader(const SheetJob &job, const Variant &variant, bool facing)
+        : m_job(job), m_program(*job.program), m_variant(variant)
+    {
+        m_depthField = m_program.field(facing ? "x20" : "x21");
+        for (const FieldInfo &f : m_program.fields)
+            if (std::string_view(f.symbol) == "I")
+                m_inertiaField = &f;
+        m_thicknessField = facing ? m_depthField : nullptr;
+    }
+
+    const FieldInfo *depthField() const { return m_depthField; }
+
+    std::string_view text(const FieldInfo &f) const
+    {
+        auto it = m_job.texts.fields.find(f.name);
+        return it == m_job.texts.fields.end() ? std::string_view(f.startup) : std::string_view(it->second);
+    }
+
     // A number as the calculation read it; a field it did not reach is read by the entry rule.
-    auto numberOf = [&](const FieldInfo &f) -> std::optional<double> {
-        if (auto v = r.input(f.name))
+    std::optional<double> numberOf(const FieldInfo &f) const
+    {
+        if (auto v = m_job.record.input(f.name))
             return v;
         const Entry e = entryRule(text(f), EntryMode::Required);
         return e.kind == Entry::Accepted ? std::optional(e.value) : std::nullopt;
-    };
-    const FieldInfo *depthField = nullptr, *inertiaField = nullptr;
-    if (program) {
-        depthField = program->field(m.facing ? "x20" : "x21");
-        for (const FieldInfo &f : program->fields)
-            if (std::string_view(f.symbol) == "I")
-                inertiaField = &f;
     }
-    auto inputLine = [&](const FieldInfo &f) {
+
+    InputLine line(const FieldInfo &f) const
+    {
         const std::string_view t = text(f);
         InputLine l{qs(f.symbol), qs(f.label) == qs(f.symbol) ? QString() : qs(f.label), QStringLiteral("—"),
-                    qs(f.unit), t == f.startup ? Setting::startup : Setting::typed, QString()};
+                    qs(f.unit), sameAsStartup(t, f.startup) ? Setting::startup : Setting::typed, QString()};
         if (!t.empty()) {
             const std::optional<double> v = numberOf(f);
             l.value = v ? qs(W(*v)) : printable(QString::fromUtf8(t.data(), qsizetype(t.size())), kMaxValue);
         }
-        if (const char *dialog = restrictionDialog(f.group)) {
-            // A restriction field is written only by its dialog: the dialog's own field says whether
-            // it was left empty. A job without the dialog's texts still shows the value written for one.
-            std::size_t row = 0;
-            for (const FieldInfo &g : program->fields) {
-                if (&g == &f)
-                    break;
-                row += g.group == f.group;
-            }
-            const DialogTexts *d = dialogOf(job.texts, dialog);
-            const std::string *own = dialogText(d, "Text" + std::to_string(row + 1));
-            bool noBoundValue = false;
-            if (const std::optional<double> v = R(t); v && !t.empty())
-                noBoundValue = *v == kNoUpperBound || *v == kNoLowerBound;
-            if (own ? own->empty() : variant.dialogsWriteNoBound && noBoundValue)
-                l.setting = Setting::noBound;
-            if (l.setting == Setting::noBound || t.empty())
-                l.value = QStringLiteral("—");
-        } else if (&f == inertiaField || (m.facing && &f == depthField)) {
-            l.origin = &f == inertiaField ? inertiaOrigin(job.texts) : thicknessOrigin(job.texts);
+        if (const char *dialog = restrictionDialog(f.group))
+            restriction(l, f, t, dialog);
+        else if (&f == m_inertiaField || &f == m_thicknessField) {
+            l.origin = &f == m_inertiaField ? inertiaOrigin(m_job.texts) : thicknessOrigin(m_job.texts);
             if (!l.origin.isEmpty())
                 l.setting = Setting::derived;
         }
         return l;
-    };
-    if (program) {
-        for (FieldGroup g : {FieldGroup::Tecnologiques, FieldGroup::Maquina, FieldGroup::Eina, FieldGroup::Altres,
-                             FieldGroup::Part}) {
-            InputGroup group{qs(groupTitle(g)), {}};
-            for (const FieldInfo &f : program->fields)
-                if (f.group == g)
-                    group.lines.push_back(inputLine(f));
-            if (g == FieldGroup::Part && program->hasClamping) {
-                const bool doble = job.texts.clamping == "doble";
-                group.lines.push_back({QStringLiteral("Embridament"), QString(),
-                                       doble ? QStringLiteral("Doble") : QStringLiteral("Simple"), QString(),
-                                       !job.texts.clamping.empty() && job.texts.clamping != "simple" ? Setting::typed
-                                                                                                      : Setting::startup,
-                                       QString()});
-            }
-            if (!group.lines.empty())
-                m.inputs.push_back(std::move(group));
-        }
-        if (depthField) {
-            m.depthName = qs(depthField->label);
-            m.depth = numberOf(*depthField);
-            m.depthTarget = m.depth ? qs(W(*m.depth)) : printable(qs(std::string(text(*depthField))), kMaxValue);
-        }
-        if (!m.facing) {
-            if (const FieldInfo *f = program->field("x22"))
-                m.grooveLength = numberOf(*f);
-            if (const FieldInfo *f = program->field("x20"))
-                m.toolWidth = numberOf(*f);
-        }
     }
 
-    // The plan's rows, numbered as the sheet's table numbers them: the tool's entry is row 0.
+private:
+    // A restriction field is written only by its dialog: the dialog's own field says whether it was
+    // left empty. A job without the dialog's texts still shows the value written for one.
+    void restriction(InputLine &l, const FieldInfo &f, std::string_view t, const char *dialog) const
+    {
+        std::size_t row = 0;
+        for (const FieldInfo &g : m_program.fields) {
+            if (&g == &f)
+                break;
+            row += g.group == f.group;
+        }
+        const std::string *own = dialogText(dialogOf(m_job.texts, dialog), "Text" + std::to_string(row + 1));
+        bool noBoundValue = false;
+        if (const std::optional<double> v = R(t); v && !t.empty())
+            noBoundValue = *v == kNoUpperBound || *v == kNoLowerBound;
+        if (own ? own->empty() : m_variant.dialogsWriteNoBound && noBoundValue)
+            l.setting = Setting::noBound;
+        if (l.setting == Setting::noBound || t.empty())
+            l.value = QStringLiteral("—");
+    }
+
+    const SheetJob &m_job;
+    const ProgramInfo &m_program;
+    const Variant &m_variant;
+    const FieldInfo *m_depthField = nullptr, *m_inertiaField = nullptr, *m_thicknessField = nullptr;
+};
+
+// Inputs, grouped as on the main screen, and what the drawing needs of them.
+void addInputs(Model &m, const SheetJob &job, const Variant &variant)
+{
+    if (!job.program)
+        return;
+    const ProgramInfo &program = *job.program;
+    const InputReader reader(job, variant, m.facing);
+    for (FieldGroup g :
+         {FieldGroup::Tecnologiques, FieldGroup::Maquina, FieldGroup::Eina, FieldGroup::Altres, FieldGroup::Part}) {
+        InputGroup group{qs(groupTitle(g)), {}};
+        for (const FieldInfo &f : program.fields)
+            if (f.group == g)
+                group.lines.push_back(reader.line(f));
+        if (g == FieldGroup::Part && program.hasClamping) {
+            const bool doble = job.texts.clamping == "doble";
+            group.lines.push_back({QStringLiteral("Embridament"), QString(),
+                                   doble ? QStringLiteral("Doble") : QStringLiteral("Simple"), QString(),
+                                   !job.texts.clamping.empty() && job.texts.clamping != "simple" ? Setting::typed
+                                                                                                  : Setting::startup,
+                                   QString()});
+        }
+        if (!group.lines.empty())
+            m.inputs.push_back(std::move(group));
+    }
+    if (const FieldInfo *depthField = reader.depthField()) {
+        m.depthName = qs(depthField->label);
+        m.depth = reader.numberOf(*depthField);
+        m.depthTarget = m.depth ? qs(W(*m.depth)) : printable(qs(std::string(reader.text(*depthField))), kMaxValue);
+    }
+    if (!m.facing) {
+        if (const FieldInfo *f = program.field("x22"))
+            m.grooveLength = reader.numberOf(*f);
+        if (const FieldInfo *f = program.field("x20"))
+            m.toolWidth = reader.numberOf(*f);
+    }
+}
+
+// The plan's rows, numbered as the sheet's table numbers them (the tool's entry is row 0), and their sum.
+void addPasses(Model &m, const PlanRecord &r, const Variant &variant)
+{
     int number = variant.hasToolEntryRow ? 0 : 1;
     for (const PassRow &row : passRows(r, variant)) {
         PassLine p;
-        p.isEntry = row.kind == "entrada";
+        p.isEntry = row.row == PlanRow::entry;
         p.number = QString::number(number++);
         p.label = qs(row.label);
         p.count = row.count;
+        p.countWhy = qs(countWhy(row));
         if (row.depth) {
             p.depth = qs(row.depth->text);
             p.depthWhy = qs(row.depth->why);
@@ -360,13 +395,12 @@ Model buildModel(const SheetJob &job)
         m.passes.push_back(p);
     }
     double sum = 0;
-    int passes = 0, kinds = 0;
     bool summed = false;
     for (const PassLine &p : m.passes) {
         if (p.isEntry)
             continue;
-        ++kinds;
-        passes += p.count;
+        ++m.kinds;
+        m.passCount += p.count;
         if (p.depthValue) {
             sum += p.count * *p.depthValue;
             summed = true;
@@ -374,8 +408,11 @@ Model buildModel(const SheetJob &job)
     }
     if (summed)
         m.total = qs(format(sum, Pattern::Fixed5));
+}
 
-    // Bounds, with the rows each one sets.
+// Bounds in the planner's reading order with the rows each one sets; the warnings and conflicts.
+void addBounds(Model &m, const PlanRecord &r)
+{
     std::vector<const BoundRecord *> ordered;
     for (const char *n : kBoundOrder)
         if (const BoundRecord *b = r.bound(n))
@@ -392,41 +429,45 @@ Model buildModel(const SheetJob &job)
     }
     for (const std::string &w : r.warnings)
         m.warnings << qs(w);
-
     for (const std::string &c : r.conflicts)
         m.conflicts << qs(c);
+}
 
+// What governs the plan, named by its row: a single entry or a single pass governs too.
+QString planVerdict(const Model &m, const PlanRecord &r, const Variant &variant)
+{
+    QStringList parts;
+    if (m.kinds == 0)
+        parts << QStringLiteral("una sola entrada de l'eina");
+    else
+        parts << passesPhrase(m.passCount) +
+                     (m.kinds == 1 ? QStringLiteral(" (1 tipus)") : QStringLiteral(" (%1 tipus)").arg(m.kinds)) +
+                     (variant.hasToolEntryRow ? QStringLiteral(" i l'entrada d'eina") : QString());
+    if (!m.depthName.isEmpty())
+        parts << QStringLiteral("%1 %2 mm").arg(m.depthName, m.depthTarget);
+    if (const CaptionRecord *g = governingValue(r); g && !g->why.empty())
+        parts << QStringLiteral("governa %1: %2").arg(governingRowName(g->row), qs(g->why));
+    return parts.join(QStringLiteral(" · "));
+}
+
+// The verdict line and, without a plan, the diagnostic or the message behind it.
+void addVerdict(Model &m, const PlanRecord &r, const Variant &variant, const ProgramInfo *program)
+{
     switch (r.outcome) {
-    case Outcome::plan: {
-        // What governs the plan, named by its row: a single entry or a single pass governs too.
-        QString governs;
-        if (const CaptionRecord *g = governingValue(r); g && !g->why.empty())
-            governs = QStringLiteral("governa %1: %2").arg(governingRowName(g->row), qs(g->why));
-        QStringList parts;
-        if (kinds == 0)
-            parts << QStringLiteral("una sola entrada de l'eina");
-        else
-            parts << passesPhrase(passes) +
-                         (kinds == 1 ? QStringLiteral(" (1 tipus)") : QStringLiteral(" (%1 tipus)").arg(kinds)) +
-                         (variant.hasToolEntryRow ? QStringLiteral(" i l'entrada d'eina") : QString());
-        if (!m.depthName.isEmpty())
-            parts << QStringLiteral("%1 %2 mm").arg(m.depthName, m.depthTarget);
-        if (!governs.isEmpty())
-            parts << governs;
-        m.verdict = parts.join(QStringLiteral(" · "));
+    case Outcome::plan:
+        m.verdict = planVerdict(m, r, variant);
         break;
-    }
-    case Outcome::diagnostic: {
+    case Outcome::diagnostic:
         m.diagnosticName = qs(r.diagnostic);
         m.diagnosticText = qs(diagnosticText(r.diagnostic));
-        m.verdict = QStringLiteral("sense pla · diagnòstic %1 de la pantalla de gestió d'errors").arg(m.diagnosticName);
+        m.verdict =
+            QStringLiteral("sense pla · diagnòstic %1 de la pantalla de gestió d'errors").arg(m.diagnosticName);
         if (!m.conflicts.isEmpty())
             m.verdict += QStringLiteral(" · %1").arg(m.conflicts.front());
         // The asmax row of the error screen, when it is shown.
         if (const CaptionRecord *v = r.caption("textq1c"))
             m.diagnosticExtra << QStringLiteral("asmax = %1 mm").arg(qs(v->text));
         break;
-    }
     case Outcome::message:
         m.message = qs(r.message);
         if (!r.field.empty()) {
@@ -442,10 +483,44 @@ Model buildModel(const SheetJob &job)
         m.verdict = QStringLiteral("feina no planificada");
         break;
     }
+}
+
+} // namespace
+
+Model buildModel(const SheetJob &job)
+{
+    Model m;
+    const ProgramInfo *program = job.program;
+    const Variant variant = program && program->variant ? *program->variant : kGrooving;
+    m.facing = variant.depthIsThickness;
+    const QString name = program ? qs(program->name).toUpper() : QString();
+    m.title = QStringLiteral("FULL DE PLA · %1 %2 · %3")
+                  .arg(name, job.version, m.facing ? QStringLiteral("refrentat") : QStringLiteral("ranurat"));
+    m.job = job.jobName.isEmpty() ? QStringLiteral("(sense fitxer)") : printable(job.jobName, kMaxName);
+    // The texts on the sheet are not those of the file it names.
+    if (job.unsaved && !job.jobName.isEmpty())
+        m.job += QStringLiteral(", amb canvis sense desar");
+    m.when = job.when.toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+    m.whatIf = job.whatIf;
+    addInputs(m, job, variant);
+    addPasses(m, job.record, variant);
+    addBounds(m, job.record);
+    addVerdict(m, job.record, variant, program);
     return m;
 }
 
 } // namespace detail
+
+std::string countWhy(const PassRow &row)
+{
+    if (row.countCaption)
+        return row.countCaption->why;
+    if (row.row == PlanRow::first)
+        return std::string(); // a count the record gives no reason for
+    // Every row but the first passes is one pass by the plan's own shape, not by a bound.
+    return row.row == PlanRow::entry ? "una sola entrada: el pla sempre en fa una"
+                                     : "una sola passada: el pla sempre en fa una d'aquesta fila";
+}
 
 namespace {
 
@@ -529,28 +604,50 @@ QStringView orDash(const QString &s)
     return s.isEmpty() ? QStringView(dash) : QStringView(s);
 }
 
-} // namespace
+// The sheet's text, block by block, each block starting with an empty line.
+class TextSheet {
+public:
+    explicit TextSheet(const Model &m) : m(m) { out.reserve(8192); }
 
-QString sheetText(const SheetJob &job)
-{
-    const Model m = buildModel(job);
-    QString out;
-    out.reserve(8192);
-    auto line = [&](const QString &s) {
+    QString take()
+    {
+        identity();
+        inputs();
+        bounds();
+        passes();
+        blocks();
+        // Nothing from a job reaches a terminal as a control character, whichever block carried it.
+        for (QChar &c : out)
+            if (c != QLatin1Char('\n') && isControl(c.unicode()))
+                c = QChar(0xFFFD);
+        return std::move(out);
+    }
+
+private:
+    void line(const QString &s)
+    {
         out += s;
         out += QLatin1Char('\n');
-    };
-    const QString indent2 = QStringLiteral("  ");
-    line(m.title);
-    line(QStringLiteral("Feina:        ") + m.job);
-    line(QStringLiteral("Data i hora:  ") + m.when);
-    line(QStringLiteral("Planificador: ________________________________________"));
-    out += QLatin1Char('\n');
-    line(QStringLiteral("RESULTAT: ") + m.verdict);
-
-    out += QLatin1Char('\n');
-    line(QStringLiteral("DADES"));
+    }
+    void heading(const QString &title)
     {
+        out += QLatin1Char('\n');
+        line(title);
+    }
+
+    void identity()
+    {
+        line(m.title);
+        line(QStringLiteral("Feina:        ") + m.job);
+        line(QStringLiteral("Data i hora:  ") + m.when);
+        line(QStringLiteral("Planificador: ________________________________________"));
+        out += QLatin1Char('\n');
+        line(QStringLiteral("RESULTAT: ") + m.verdict);
+    }
+
+    void inputs()
+    {
+        heading(QStringLiteral("DADES"));
         std::vector<QString> settings;
         std::vector<QStringView> cells;
         cells.reserve(32 * 5);
@@ -575,11 +672,13 @@ QString sheetText(const SheetJob &job)
         }
     }
 
-    out += QLatin1Char('\n');
-    line(QStringLiteral("LÍMITS GLOBALS"));
-    if (m.bounds.empty()) {
-        line(QStringLiteral("  (el càlcul no n'ha registrat cap)"));
-    } else {
+    void bounds()
+    {
+        heading(QStringLiteral("LÍMITS GLOBALS"));
+        if (m.bounds.empty()) {
+            line(QStringLiteral("  (el càlcul no n'ha registrat cap)"));
+            return;
+        }
         static const QString header[] = {QStringLiteral("Límit"), QStringLiteral("Valor"), QStringLiteral("Unitat"),
                                          QStringLiteral("Origen"), QStringLiteral("Fixa les files")};
         std::vector<QStringView> cells(std::begin(header), std::end(header));
@@ -588,9 +687,11 @@ QString sheetText(const SheetJob &job)
         columns(out, std::move(cells), 5, {false, true}, QLatin1String("  "));
     }
 
-    if (!m.passes.empty()) {
-        out += QLatin1Char('\n');
-        line(QStringLiteral("PLA DE PASSADES"));
+    void passes()
+    {
+        if (m.passes.empty())
+            return;
+        heading(QStringLiteral("PLA DE PASSADES"));
         static const QString header[] = {qs(kColNumber), qs(kColPass),     qs(kColCount),  qs(kColDepth),
                                          qs(kColFeed),   qs(kColDepthWhy), qs(kColFeedWhy)};
         static const QString totalLabel = QStringLiteral("Total");
@@ -598,16 +699,14 @@ QString sheetText(const SheetJob &job)
         std::vector<QString> counts;
         counts.reserve(m.passes.size() + 2);
         bool entry = false;
-        int count = 0;
         for (const PassLine &p : m.passes) {
             counts.push_back(QString::number(p.count));
             cells.insert(cells.end(), {p.number, p.label, counts.back(), p.depth, p.feed, orDash(p.depthWhy),
                                        orDash(p.feedWhy)});
             entry = entry || p.isEntry;
-            count += p.isEntry ? 0 : p.count;
         }
         if (!m.total.isEmpty()) {
-            counts.push_back(QString::number(count));
+            counts.push_back(QString::number(m.passCount));
             counts.push_back(m.depthName + QStringLiteral(": ") + m.depthTarget + QStringLiteral(" mm"));
             cells.insert(cells.end(), {QStringView(), totalLabel, counts[counts.size() - 2], m.total, QStringView(),
                                        counts.back(), QStringView()});
@@ -617,46 +716,53 @@ QString sheetText(const SheetJob &job)
             line(QStringLiteral("  La fila 0 dona l'amplada de l'eina, com la pantalla; el total no la compta."));
     }
 
-    if (!m.diagnosticName.isEmpty()) {
-        out += QLatin1Char('\n');
-        line(QStringLiteral("DIAGNÒSTIC ") + m.diagnosticName);
-        wrapped(out, m.diagnosticText, indent2);
-        for (const QString &e : m.diagnosticExtra)
-            line(indent2 + e);
-    }
-    if (!m.conflicts.isEmpty()) {
-        out += QLatin1Char('\n');
-        line(QStringLiteral("LÍMITS EN CONFLICTE"));
-        for (const QString &c : m.conflicts)
-            wrapped(out, QStringLiteral("- ") + c, indent2);
-    }
-    if (!m.message.isEmpty()) {
-        out += QLatin1Char('\n');
-        line(QStringLiteral("MISSATGE"));
-        wrapped(out, m.message, indent2);
-        if (!m.messageField.isEmpty())
-            line(QStringLiteral("  Camp: ") + m.messageField);
-    }
-    if (!m.warnings.isEmpty()) {
-        out += QLatin1Char('\n');
-        line(QStringLiteral("AVISOS"));
-        for (const QString &w : m.warnings)
-            wrapped(out, QStringLiteral("- ") + w, indent2);
-    }
-    if (!m.whatIf.empty()) {
-        out += QLatin1Char('\n');
-        line(QStringLiteral("QUÈ CALDRIA"));
-        for (const auto &[title, items] : m.whatIf) {
-            line(indent2 + title + QLatin1Char(':'));
-            for (const QString &item : items)
-                wrapped(out, item, indent2 + indent2);
+    // The blocks after the plan, each whole: what the text keeps, the page keeps too.
+    void blocks()
+    {
+        if (!m.diagnosticName.isEmpty()) {
+            heading(QStringLiteral("DIAGNÒSTIC ") + m.diagnosticName);
+            wrapped(out, m.diagnosticText, indent2);
+            for (const QString &e : m.diagnosticExtra)
+                line(indent2 + e);
+        }
+        list(QStringLiteral("LÍMITS EN CONFLICTE"), m.conflicts);
+        if (!m.message.isEmpty()) {
+            heading(QStringLiteral("MISSATGE"));
+            wrapped(out, m.message, indent2);
+            if (!m.messageField.isEmpty())
+                line(QStringLiteral("  Camp: ") + m.messageField);
+        }
+        list(QStringLiteral("AVISOS"), m.warnings);
+        if (!m.whatIf.empty()) {
+            heading(QStringLiteral("QUÈ CALDRIA"));
+            for (const auto &[title, items] : m.whatIf) {
+                line(indent2 + title + QLatin1Char(':'));
+                for (const QString &item : items)
+                    wrapped(out, item, indent2 + indent2);
+            }
         }
     }
-    // Nothing from a job reaches a terminal as a control character, whichever block carried it.
-    for (QChar &c : out)
-        if (c != QLatin1Char('\n') && isControl(c.unicode()))
-            c = QChar(0xFFFD);
-    return out;
+
+    void list(const QString &title, const QStringList &items)
+    {
+        if (items.isEmpty())
+            return;
+        heading(title);
+        for (const QString &i : items)
+            wrapped(out, QStringLiteral("- ") + i, indent2);
+    }
+
+    const Model &m;
+    QString out;
+    const QString indent2 = QStringLiteral("  ");
+};
+
+} // namespace
+
+QString sheetText(const SheetJob &job)
+{
+    const Model m = buildModel(job);
+    return TextSheet(m).take();
 }
 
 QString sheetTable(const SheetJob &job)
@@ -664,12 +770,12 @@ QString sheetTable(const SheetJob &job)
     // Only the rows of passes: a total row would be summed again by a spreadsheet's own total.
     const Model m = buildModel(job);
     QStringList lines{QStringList{qs(kColNumber), qs(kColPass), qs(kColCount), qs(kColDepth), qs(kColFeed),
-                                  qs(kColDepthWhy), qs(kColFeedWhy)}
+                                  qs(kColDepthWhy), qs(kColFeedWhy), qs(kColCountWhy)}
                           .join(QLatin1Char('\t'))};
     auto clean = [](QString s) { return s.replace(QLatin1Char('\t'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' ')); };
     for (const PassLine &p : m.passes)
-        lines << QStringList{p.number, clean(p.label), QString::number(p.count), p.depth, p.feed, clean(p.depthWhy),
-                             clean(p.feedWhy)}
+        lines << QStringList{p.number,   clean(p.label),     QString::number(p.count), p.depth,
+                             p.feed,     clean(p.depthWhy), clean(p.feedWhy),         clean(p.countWhy)}
                      .join(QLatin1Char('\t'));
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }

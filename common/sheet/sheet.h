@@ -1,6 +1,7 @@
 #pragma once
-// The plan sheet: one A4 page with the job's inputs, the global bounds and their sources, the plan
-// and what set each number, and a drawing of the passes. One piece of code renders it as text (the
+// The plan sheet: an A4 page with the job's inputs, the global bounds and their sources, the plan
+// and what set each number, and a drawing of the passes; the blocks that follow go on to
+// continuation pages where the first has no room for them. One piece of code renders it as text (the
 // clipboard and the command line), as a tab-separated table (spreadsheets) and on a QPainter
 // (printing and PDF). No widget is created here.
 #include "plan_record.h"
@@ -28,18 +29,25 @@ struct SheetJob {
     PlanRecord record; // what the calculation showed
     QDateTime when;    // date and time of the sheet
     QString version;   // the program's version
+    bool unsaved = false; // the texts differ from the file the job names (the windows' unsaved changes)
     // «QUÈ CALDRIA»: each list's title and its nearest changes, as the what-if words them; empty: no block.
     std::vector<std::pair<QString, QStringList>> whatIf = {};
 };
 
+// Why a row of the plan has its number of passes: the first passes' count by its reason (empty when
+// the record has none), every other row by the phrase that says it is always one. The JSON's
+// `count_why` and the sheet's table say it.
+std::string countWhy(const PassRow &row);
+
 QString sheetText(const SheetJob &job);  // plain text, the same on the clipboard and the command line
 QString sheetTable(const SheetJob &job); // the plan table, tab-separated, with a header row
 
-// Paints one sheet on the device's current page (A4 portrait).
+// Paints one sheet from the device's current page on (A4 portrait): a sheet that does not fit one page
+// goes on to continuation pages, each named with the job.
 void paintSheet(QPainter &painter, QPagedPaintDevice &device, const SheetJob &job);
 // Sets a PDF writer up for the sheet: A4 portrait with 12 mm margins, the sheet's resolution and title.
 void setUpPdf(QPdfWriter &writer, const QString &creator);
-// One page per job; needs a QGuiApplication (the offscreen platform serves without a display).
+// One sheet per job; needs a QGuiApplication (the offscreen platform serves without a display).
 bool writeSheetsPdf(const QString &path, const std::vector<SheetJob> &jobs, QString *error);
 
 } // namespace torn::sheet

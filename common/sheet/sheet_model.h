@@ -46,6 +46,7 @@ struct PassLine {
     int count = 1;
     QString depth, feed;       // captions exactly as shown
     QString depthWhy, feedWhy; // what set them; empty when the record names nothing
+    QString countWhy;          // what set the count
     bool isEntry = false;      // the tool's entry: its depth column holds the tool width
     std::optional<double> depthValue; // exact, else read back from the caption
 };
@@ -58,6 +59,7 @@ struct Model {
     std::vector<InputGroup> inputs;
     std::vector<BoundLine> bounds;
     std::vector<PassLine> passes;
+    int passCount = 0, kinds = 0; // passes and kinds of pass, the tool's entry left out
     QString total;       // sum of the depths, "10,00000"
     QString depthTarget; // the field's text: what the depths must add up to
     QString depthName;   // "Profunditat ranura" / "Gruix a mecanitzar"
@@ -79,7 +81,8 @@ Model buildModel(const SheetJob &job);
 // `max` characters cut to `max` with "…" at the end.
 QString printable(const QString &text, qsizetype max);
 // A number in the program's notation with `decimals` decimals ("0,01600"); a value too small for
-// them keeps its significant digits ("0,000001") instead of showing as zero.
+// them keeps its significant digits ("0,00004") instead of showing as zero, and a value the program
+// writes with an exponent is written so ("1E-06", "1E+300").
 QString fixed(double value, int decimals);
 
 // Column headers of the plan table, shared by the text, the table and the page.
@@ -90,5 +93,6 @@ inline const char *const kColDepth = "Profunditat (mm)";
 inline const char *const kColFeed = "Avanç (mm/rev)";
 inline const char *const kColDepthWhy = "Profunditat fixada per";
 inline const char *const kColFeedWhy = "Avanç fixat per";
+inline const char *const kColCountWhy = "Nombre fixat per";
 
 } // namespace torn::sheet::detail

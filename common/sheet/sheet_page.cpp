@@ -3,6 +3,8 @@
 #include "sheet_model.h"
 
 #include <QBuffer>
+#include <QHash>
+#include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -23,17 +25,26 @@ using namespace detail;
 constexpr double kWidth = 186;
 constexpr double kHeight = 273;
 constexpr double kLine = 3.9; // mm per line of 8-point text
+// The lowest a block may reach: the footer's rule is at kHeight - 4.
+constexpr double kBottom = kHeight - 6;
 
 const QColor kBandGrey(222, 222, 222);
 const QColor kRuleGrey(150, 150, 150);
 
-// Millimetres on the device; fonts in points, as the device's resolution wants them.
+// Millimetres on the device; fonts in points, as the device's resolution wants them. A dry page
+// measures without drawing: a block is measured before it is placed, so that it is never cut.
 class Page {
 public:
     Page(QPainter &painter, double pxPerMm) : p(painter), k(pxPerMm) {}
 
     QPainter &p;
     const double k;
+    bool dry = false;
+
+private:
+    mutable QHash<QString, double> m_heights;
+
+public:
 
     QRectF rect(double x, double y, double w, double h) const { return {x * k, y * k, w * k, h * k}; }
     QPointF at(double x, double y) const { return {x * k, y * k}; }
@@ -50,27 +61,67 @@ public:
     // Draws text wrapped to the width; returns the height it took, in millimetres.
     double text(double x, double y, double w, const QString &s, const QFont &f, int align = Qt::AlignLeft)
     {
+        const double h = height(w, s, f);
+        if (!dry) {
+            p.setFont(f);
+            p.setPen(Qt::black);
+            p.drawText(rect(x, y, w, h), align | Qt::AlignTop | Qt::TextWordWrap, s);
+        }
+        return h;
+    }
+    // Draws text on one line, cut with "…" where it would pass the width: a cell never spills into
+    // the rows below it.
+    void cell(double x, double y, double w, const QString &s, const QFont &f, int align = Qt::AlignLeft)
+    {
+        if (dry)
+            return;
         p.setFont(f);
         p.setPen(Qt::black);
-        const int flags = align | Qt::AlignTop | Qt::TextWordWrap;
-        const QRectF box = p.boundingRect(rect(x, y, w, 1000), flags, s);
-        p.drawText(rect(x, y, w, box.height() / k), flags, s);
-        return box.height() / k;
+        const QString shown = QFontMetricsF(f, p.device()).elidedText(s, Qt::ElideRight, w * k);
+        p.drawText(rect(x, y, w, 1000), align | Qt::AlignTop | Qt::TextSingleLine, shown);
+    }
+    // The height of text wrapped to the width. Each text is laid out once: a block is measured
+    // before it is drawn, and laying text out is most of a page's cost.
+    // The width of text on one line, in millimetres.
+    double advance(const QString &s, const QFont &f) const
+    {
+        return QFontMetricsF(f, p.device()).horizontalAdvance(s) / k;
     }
     double height(double w, const QString &s, const QFont &f) const
     {
+        const QString key = QString::number(qRound(w * 1000)) + QLatin1Char(f.bold() ? 'b' : 'r') +
+                            QLatin1Char(f.italic() ? 'i' : 'u') + QString::number(f.pointSizeF()) + QChar(0) + s;
+        if (auto it = m_heights.constFind(key); it != m_heights.constEnd())
+            return *it;
         p.setFont(f);
-        return p.boundingRect(rect(0, 0, w, 1000), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, s).height() / k;
+        const double h =
+            p.boundingRect(rect(0, 0, w, 1000), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, s).height() / k;
+        m_heights.insert(key, h);
+        return h;
     }
     void line(double x1, double y1, double x2, double y2, double widthMm = 0.2, const QColor &c = Qt::black)
     {
+        if (dry)
+            return;
         p.setPen(QPen(c, widthMm * k));
         p.drawLine(at(x1, y1), at(x2, y2));
     }
     void box(double x, double y, double w, double h, double widthMm = 0.25, const QBrush &fill = Qt::NoBrush)
     {
+        if (dry)
+            return;
         p.setPen(QPen(Qt::black, widthMm * k));
         p.setBrush(fill);
+        p.drawRect(rect(x, y, w, h));
+        p.setBrush(Qt::NoBrush);
+    }
+    // A filled area with no outline.
+    void fill(double x, double y, double w, double h, const QBrush &brush)
+    {
+        if (dry)
+            return;
+        p.setPen(Qt::NoPen);
+        p.setBrush(brush);
         p.drawRect(rect(x, y, w, h));
         p.setBrush(Qt::NoBrush);
     }
@@ -125,9 +176,9 @@ double header(Page &page, const Model &m)
     page.text(0, 0, kWidth, m.title, Page::font(13, true));
     const QFont f = Page::font(9);
     page.text(0, 7, 25, QStringLiteral("Feina:"), f);
-    page.text(25, 7, 90, m.job, Page::font(9, true));
+    page.cell(25, 7, 90, m.job, Page::font(9, true));
     page.text(118, 7, 25, QStringLiteral("Data i hora:"), f);
-    page.text(143, 7, 43, m.when, f);
+    page.cell(143, 7, 43, m.when, f);
     page.text(0, 12, 25, QStringLiteral("Planificador:"), f);
     page.line(25, 16, 115, 16, 0.15);
     page.text(118, 12, 25, QStringLiteral("Notes:"), f);
@@ -156,10 +207,15 @@ double inputs(Page &page, double y, const Model &m)
         sym.setItalic(!plain);
         const bool bare = symbolOnly || l.label.isEmpty();
         const double symW = symbolOnly || (bare && l.symbol.size() <= 6) ? 12 : std::min(w * 0.52, 48.0);
-        page.text(x, yy, symW, bare ? l.symbol : l.label + QStringLiteral(" (") + l.symbol + QStringLiteral(")"), sym);
-        page.text(x + symW, yy, 18, l.setting == Setting::noBound ? QString::fromUtf8(settingName(l.setting)) : l.value,
-                  value, Qt::AlignRight);
-        page.text(x + symW + 19, yy, 12, l.unit, Page::font(8));
+        const QString name = bare ? l.symbol : l.label + QStringLiteral(" (") + l.symbol + QStringLiteral(")");
+        const QString shown = l.setting == Setting::noBound ? QString::fromUtf8(settingName(l.setting)) : l.value;
+        page.cell(x, yy, symW, name, sym);
+        // A long number takes the room its name leaves free before it is cut: 15 digits keep showing.
+        double spare = 0;
+        if (!page.dry && page.advance(shown, value) > 18)
+            spare = std::max(0.0, symW - page.advance(name, sym) - 1.5);
+        page.cell(x + symW - spare, yy, 18 + spare, shown, value, Qt::AlignRight);
+        page.cell(x + symW + 19, yy, 12, l.unit, Page::font(8));
     };
     std::vector<const InputGroup *> restrictions;
     const InputGroup *part = nullptr;
@@ -322,17 +378,35 @@ void scaleBar(Page &page, double x, double y, double s)
               f, Qt::AlignHCenter);
 }
 
-double drawing(Page &page, double y, const Model &m)
+double bandsTotal(const std::vector<Band> &bands)
 {
-    const std::vector<Band> bands = bandsOf(m);
     double total = 0;
     for (const Band &b : bands)
         total += b.depth;
+    return total;
+}
+
+bool hasDrawing(const Model &m)
+{
+    const std::vector<Band> bands = bandsOf(m);
+    return !bands.empty() && bandsTotal(bands) > 0;
+}
+
+// The most room the drawing ever takes.
+constexpr double kDrawingRoom = 75;
+
+// The height the drawing may take below `y`: down to the footer, and at most `limit`.
+double drawingRoom(double y, double limit = kDrawingRoom) { return std::min(kHeight - y - 14, limit); }
+
+// Draws the passes at a stated scale below `y`, in at most `limit` mm; the caller leaves it at least
+// 30 mm of room.
+double drawing(Page &page, double y, const Model &m, double limit = kDrawingRoom)
+{
+    const std::vector<Band> bands = bandsOf(m);
+    const double total = bandsTotal(bands);
     if (bands.empty() || total <= 0)
         return y;
-    const double room = std::min(kHeight - y - 14, 75.0);
-    if (room < 30)
-        return y;
+    const double room = drawingRoom(y, limit);
     y = page.heading(y, m.facing ? QStringLiteral("PASSADES A ESCALA: L'EXTREM REFRENTAT EN SECCIÓ")
                                  : QStringLiteral("PASSADES A ESCALA: LA RANURA EN SECCIÓ"));
     const QFont labelFont = Page::font(7.5);
@@ -346,12 +420,9 @@ double drawing(Page &page, double y, const Model &m)
         const double gx = 14, top = y + 14; // room above for the tool
         const double side = 12, foot = std::min(8.0, room - 26 - gh + 6);
         // Material around the groove, hatched.
-        page.p.setPen(Qt::NoPen);
-        page.p.setBrush(hatch);
-        page.p.drawRect(page.rect(gx - side, top, side, gh + foot));
-        page.p.drawRect(page.rect(gx + gw, top, side, gh + foot));
-        page.p.drawRect(page.rect(gx, top + gh, gw, foot));
-        page.p.setBrush(Qt::NoBrush);
+        page.fill(gx - side, top, side, gh + foot, hatch);
+        page.fill(gx + gw, top, side, gh + foot, hatch);
+        page.fill(gx, top + gh, gw, foot, hatch);
         page.line(gx - side, top, gx, top, 0.35);
         page.line(gx + gw, top, gx + gw + side, top, 0.35);
         // The tool over the groove's left end, its width to scale.
@@ -388,10 +459,7 @@ double drawing(Page &page, double y, const Model &m)
         s = drawingScale(total, 100);
         const double gw = total * s, ph = std::min(36.0, room - 28);
         const double face = 36, top = y + 12;
-        page.p.setPen(Qt::NoPen);
-        page.p.setBrush(hatch);
-        page.p.drawRect(page.rect(6, top, face - 6, ph));
-        page.p.setBrush(Qt::NoBrush);
+        page.fill(6, top, face - 6, ph, hatch);
         page.line(6, top, face, top, 0.35);
         page.line(6, top + ph, face, top + ph, 0.35);
         page.line(face, top - 3, face, top + ph + 3, 0.5);
@@ -425,68 +493,228 @@ double drawing(Page &page, double y, const Model &m)
     return under + 7;
 }
 
-double diagnostic(Page &page, double y, const Model &m)
+// A line of a block below the plan: blocks are placed line by line, so that a block too long for a
+// page goes on to the next with its heading, never cut inside a line.
+struct BlockLine {
+    QString text;
+    double points = 9;
+    bool bold = false;
+    double indent = 0;
+    bool keepWithNext = false; // a list's title stays with its first item
+    double after = 1;          // the gap below it, in mm
+};
+
+struct Block {
+    QString heading;
+    std::vector<BlockLine> lines;
+    double after = 2; // the gap below the block
+};
+
+std::vector<Block> blocksBelow(const Model &m)
 {
+    std::vector<Block> blocks;
     if (!m.diagnosticName.isEmpty()) {
-        y = page.heading(y, QStringLiteral("DIAGNÒSTIC %1").arg(m.diagnosticName));
-        y += page.text(0, y, kWidth, m.diagnosticText, Page::font(9)) + 1.5;
+        Block b{QStringLiteral("DIAGNÒSTIC %1").arg(m.diagnosticName), {}};
+        b.lines.push_back({m.diagnosticText, 9, false, 0, false, 1.5});
         for (const QString &e : m.diagnosticExtra)
-            y += page.text(0, y, kWidth, e, Page::font(9, true)) + 1;
-        y += 2;
+            b.lines.push_back({e, 9, true});
+        blocks.push_back(std::move(b));
     }
-    if (!m.conflicts.isEmpty()) {
-        y = page.heading(y, QStringLiteral("LÍMITS EN CONFLICTE"));
-        for (const QString &c : m.conflicts)
-            y += page.text(3, y, kWidth - 3, QStringLiteral("– ") + c, Page::font(9)) + 1;
-        y += 2;
-    }
+    auto list = [&](const QString &title, const QStringList &items) {
+        if (items.isEmpty())
+            return;
+        Block b{title, {}};
+        for (const QString &i : items)
+            b.lines.push_back({QStringLiteral("– ") + i, 9, false, 3});
+        blocks.push_back(std::move(b));
+    };
+    list(QStringLiteral("LÍMITS EN CONFLICTE"), m.conflicts);
     if (!m.message.isEmpty()) {
-        y = page.heading(y, QStringLiteral("MISSATGE"));
-        y += page.text(0, y, kWidth, m.message, Page::font(9)) + 1;
+        Block b{QStringLiteral("MISSATGE"), {{m.message, 9}}};
         if (!m.messageField.isEmpty())
-            y += page.text(0, y, kWidth, QStringLiteral("Camp: ") + m.messageField, Page::font(9)) + 1;
-        y += 2;
+            b.lines.push_back({QStringLiteral("Camp: ") + m.messageField, 9});
+        blocks.push_back(std::move(b));
     }
-    return y;
-}
-
-double notes(Page &page, double y, const Model &m)
-{
-    if (!m.warnings.isEmpty()) {
-        y = page.heading(y, QStringLiteral("AVISOS"));
-        for (const QString &w : m.warnings)
-            y += page.text(3, y, kWidth - 3, QStringLiteral("– ") + w, Page::font(9)) + 1;
-        y += 2;
-    }
-    return y;
-}
-
-double whatIf(Page &page, double y, const Model &m)
-{
-    if (m.whatIf.empty())
-        return y;
-    y = page.heading(y, QStringLiteral("QUÈ CALDRIA"));
-    // The lists side by side, to keep the block short; it comes last, and what would run into the
-    // footer is left to the text and the command line.
-    const double bottom = kHeight - 5, width = kWidth / double(m.whatIf.size());
-    double end = y;
-    for (std::size_t c = 0; c < m.whatIf.size(); ++c) {
-        const auto &[title, items] = m.whatIf[c];
-        QStringList lines{title};
-        for (const QString &item : items)
-            lines << QStringLiteral("– ") + item;
-        double at = y;
-        for (qsizetype i = 0; i < lines.size(); ++i) {
-            const QFont f = Page::font(8, i == 0);
-            const double x = double(c) * width + (i == 0 ? 0 : 3), w = width - (i == 0 ? 2 : 5);
-            if (at + page.height(w, lines[i], f) > bottom)
-                break;
-            at += page.text(x, at, w, lines[i], f) + 0.3;
+    list(QStringLiteral("AVISOS"), m.warnings);
+    if (!m.whatIf.empty()) {
+        // The lists one under the other, across the page: each item on a line of its own.
+        Block b{QStringLiteral("QUÈ CALDRIA"), {}, 1};
+        for (const auto &[title, items] : m.whatIf) {
+            b.lines.push_back({title, 8, true, 0, !items.isEmpty(), 0.3});
+            for (const QString &item : items)
+                b.lines.push_back({QStringLiteral("– ") + item, 8, false, 3, false, 0.3});
         }
-        end = std::max(end, at);
+        blocks.push_back(std::move(b));
     }
-    return end + 1;
+    return blocks;
 }
+
+// Sets the painter up for a page of the sheet, reduced by `scale` where the printer leaves less than
+// the page is designed for; restored at the page's end.
+void beginPage(QPainter &painter, double scale)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    if (scale < 1)
+        painter.scale(scale, scale);
+}
+
+// The sheet page after page: a block goes where it fits whole, else to a continuation page that
+// names the job; a block longer than a page goes on with its heading repeated. Every page but the
+// last says, in its footer, that the sheet goes on.
+class Flow {
+public:
+    Flow(Page &page, QPagedPaintDevice &device, const Model &m, double scale)
+        : m_page(page), m_device(device), m(m), m_scale(scale)
+    {
+    }
+
+    double y = 0;
+
+    void paint()
+    {
+        const std::vector<Block> blocks = blocksBelow(m);
+        y = header(m_page, m);
+        place([&](double at) { return inputs(m_page, at, m); });
+        place([&](double at) { return bounds(m_page, at + 1, m); });
+        if (!m.passes.empty()) {
+            place([&](double at) { return plan(m_page, at + 1, m); });
+            if (hasDrawing(m)) {
+                // The drawing scales itself to the room it has down to the footer, within limits.
+                if (drawingRoom(y + 1) < kMinDrawingRoom)
+                    nextPage();
+                y = drawing(m_page, y + 1, m, drawingLimit(blocks));
+            }
+        }
+        y += 1;
+        for (const Block &b : blocks)
+            place(b);
+        footer(false);
+    }
+
+private:
+    double top() const { return m_pageNumber == 1 ? 0 : kContentTop; }
+
+    template <class Paint>
+    void place(Paint paint)
+    {
+        m_page.dry = true;
+        const double h = paint(y) - y;
+        m_page.dry = false;
+        if (y + h > kBottom && y > top())
+            nextPage();
+        y = paint(y);
+    }
+
+    // The drawing's room: all it would take, or less, down to kMinShrunkRoom, where that keeps the
+    // blocks below it on its page.
+    double drawingLimit(const std::vector<Block> &blocks)
+    {
+        double below = 1;
+        for (const Block &b : blocks)
+            below += wholeHeight(b);
+        auto end = [&](double limit) {
+            m_page.dry = true;
+            const double e = drawing(m_page, y + 1, m, limit);
+            m_page.dry = false;
+            return e;
+        };
+        const double full = end(kDrawingRoom);
+        if (blocks.empty() || full + below <= kBottom)
+            return kDrawingRoom;
+        const double smaller = drawingRoom(y + 1) - (full + below - kBottom);
+        return smaller >= kMinShrunkRoom && end(smaller) + below <= kBottom ? smaller : kDrawingRoom;
+    }
+
+    double wholeHeight(const Block &b)
+    {
+        double h = kHeading + b.after;
+        for (const BlockLine &l : b.lines)
+            h += lineHeight(l);
+        return h;
+    }
+
+    double lineHeight(const BlockLine &l)
+    {
+        m_page.dry = true;
+        const double h = m_page.text(l.indent, 0, kWidth - l.indent, l.text, Page::font(l.points, l.bold)) + l.after;
+        m_page.dry = false;
+        return h;
+    }
+
+    void place(const Block &b)
+    {
+        std::vector<double> heights;
+        double whole = kHeading + b.after;
+        for (const BlockLine &l : b.lines)
+            whole += heights.emplace_back(lineHeight(l));
+        // Whole on this page, or whole on the next; only a block longer than a page is divided.
+        if (y + whole > kBottom && y > top() && top() + whole <= kBottom)
+            nextPage();
+        bool headingDue = true;
+        for (std::size_t i = 0; i < b.lines.size();) {
+            // A line and those it keeps with it go together, with the heading where one is due.
+            std::size_t end = i + 1;
+            double group = heights[i];
+            while (end < b.lines.size() && b.lines[end - 1].keepWithNext)
+                group += heights[end++];
+            if (y + (headingDue ? kHeading : 0) + group > kBottom && y > top()) {
+                nextPage();
+                headingDue = true;
+            }
+            if (headingDue) {
+                y = m_page.heading(y, i > 0 ? b.heading + QStringLiteral(" (continuació)") : b.heading);
+                headingDue = false;
+            }
+            for (; i < end; ++i) {
+                const BlockLine &l = b.lines[i];
+                y += m_page.text(l.indent, y, kWidth - l.indent, l.text, Page::font(l.points, l.bold)) + l.after;
+            }
+        }
+        y += b.after;
+    }
+
+    void footer(bool goesOn)
+    {
+        m_page.line(0, kHeight - 4, kWidth, kHeight - 4, 0.15);
+        const QFont f = Page::font(7);
+        if (goesOn || m_pageNumber > 1)
+            m_page.cell(0, kHeight - 3.5, 50,
+                        goesOn ? QStringLiteral("Full %1 · continua al full %2").arg(m_pageNumber).arg(m_pageNumber + 1)
+                               : QStringLiteral("Full %1, l'últim").arg(m_pageNumber),
+                        Page::font(7, true));
+        m_page.cell(50, kHeight - 3.5, kWidth - 50, m.title + QStringLiteral(" · ") + m.job + QStringLiteral(" · ") + m.when,
+                    f, Qt::AlignRight);
+    }
+
+    // Ends the page with its footer and starts a continuation page with the job's name.
+    void nextPage()
+    {
+        footer(true);
+        m_page.p.restore();
+        m_device.newPage();
+        beginPage(m_page.p, m_scale);
+        ++m_pageNumber;
+        m_page.text(0, 0, kWidth, QStringLiteral("%1 · full %2").arg(m.title).arg(m_pageNumber), Page::font(11, true));
+        const QFont f = Page::font(9);
+        m_page.text(0, 6, 25, QStringLiteral("Feina:"), f);
+        m_page.cell(25, 6, 90, m.job, Page::font(9, true));
+        m_page.text(118, 6, 25, QStringLiteral("Data i hora:"), f);
+        m_page.cell(143, 6, 43, m.when, f);
+        m_page.line(0, 11, kWidth, 11, 0.5);
+        y = kContentTop;
+    }
+
+    static constexpr double kMinDrawingRoom = 30, kMinShrunkRoom = 45;
+    static constexpr double kHeading = 6; // a block's heading and its rule
+    static constexpr double kContentTop = 13;
+    Page &m_page;
+    QPagedPaintDevice &m_device;
+    const Model &m;
+    const double m_scale;
+    int m_pageNumber = 1;
+};
 
 } // namespace
 
@@ -495,24 +723,9 @@ void paintSheet(QPainter &painter, QPagedPaintDevice &device, const SheetJob &jo
     const Model m = buildModel(job);
     const QRectF area = device.pageLayout().paintRect(QPageLayout::Millimeter);
     const double fit = std::min({1.0, area.width() / kWidth, area.height() / kHeight});
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    if (fit < 1)
-        painter.scale(fit, fit);
+    beginPage(painter, fit);
     Page page(painter, device.logicalDpiX() / 25.4);
-    double y = header(page, m);
-    y = inputs(page, y, m);
-    y = bounds(page, y + 1, m);
-    if (!m.passes.empty()) {
-        y = plan(page, y + 1, m);
-        y = drawing(page, y + 1, m);
-    }
-    y = notes(page, diagnostic(page, y + 1, m), m);
-    whatIf(page, y, m);
-    page.line(0, kHeight - 4, kWidth, kHeight - 4, 0.15);
-    page.text(0, kHeight - 3.5, kWidth, m.title + QStringLiteral(" · ") + m.job + QStringLiteral(" · ") + m.when,
-              Page::font(7), Qt::AlignRight);
+    Flow(page, device, m, fit).paint();
     painter.restore();
 }
 

@@ -1,8 +1,9 @@
 #include "sheet_actions.h"
 
 #include "file_ops.h"
+#include "job_actions.h"
 #include "messagebox.h"
-#include "sheet_print.h"
+#include "notation.h"
 #include "what_if_window.h"
 
 #include <QAction>
@@ -103,15 +104,63 @@ SheetKeeper *keeper(QWidget *mainScreen, bool create)
     return create ? new SheetKeeper(mainScreen) : nullptr;
 }
 
-// Printing where it is linked in (the tests), else from its module, loaded the first time it is needed.
-using PrintEntry = int (*)(QWidget *, const sheet::SheetJob &);
-PrintEntry printEntry()
+print::Entry &givenPrinter()
 {
-    if (&torn_print_sheet)
-        return &torn_print_sheet;
-    static QLibrary module(QCoreApplication::applicationDirPath() +
-                           QStringLiteral("/" TORNEIG_MODULE_DIR "/sheet-print.so"));
-    return reinterpret_cast<PrintEntry>(module.resolve("torn_print_sheet"));
+    static print::Entry printer = nullptr;
+    return printer;
+}
+
+// The printer given, else the printing module's entry, loaded the first time it is needed.
+print::Entry printEntry()
+{
+    if (givenPrinter())
+        return givenPrinter();
+    static QLibrary module(QCoreApplication::applicationDirPath() + QStringLiteral("/" TORNEIG_MODULE_DIR "/") +
+                           QLatin1String(print::kModuleName));
+    return reinterpret_cast<print::Entry>(module.resolve(print::kEntryName));
+}
+
+// Two texts that say the same: the same text, or the same number however it is written (CÀLCUL
+// rewrites "0.016" as "0,016" without changing the job).
+bool sameText(std::string_view a, std::string_view b)
+{
+    if (a == b)
+        return true;
+    const Entry x = entryRule(a, EntryMode::Required), y = entryRule(b, EntryMode::Required);
+    return x.kind == Entry::Accepted && y.kind == Entry::Accepted && x.value == y.value;
+}
+
+template <class Map>
+bool sameTexts(const Map &a, const Map &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j)
+        if (i->first != j->first || !sameText(i->second, j->second))
+            return false;
+    return true;
+}
+
+bool sameJob(const JobTexts &a, const JobTexts &b)
+{
+    if (a.clamping != b.clamping || !sameTexts(a.fields, b.fields) || a.dialogs.size() != b.dialogs.size())
+        return false;
+    for (auto i = a.dialogs.begin(), j = b.dialogs.begin(); i != a.dialogs.end(); ++i, ++j)
+        if (i->first != j->first || !sameTexts(i->second, j->second))
+            return false;
+    return true;
+}
+
+// The job's name and its unsaved mark as the main screen has them now, for a sheet whose texts are
+// still those on the main screen: a save after CÀLCUL drops the mark, a save under another name
+// renames the sheet. A sheet of texts no longer on the screen keeps what was last known of them.
+void nameAsNow(sheet::SheetJob &job, QWidget *mainScreen)
+{
+    const auto *jobs = mainScreen ? mainScreen->findChild<const JobActions *>() : nullptr;
+    if (!jobs || !sameJob(job.texts, torn::jobs::toTexts(jobs->collect())))
+        return;
+    job.jobName = QFileInfo(mainScreen->windowFilePath()).fileName();
+    job.unsaved = mainScreen->isWindowModified();
 }
 
 QString askPdfPath(QWidget *parent, const QString &suggested)
@@ -143,6 +192,7 @@ void keepSheet(QWidget *mainScreen, const ProgramInfo *program, const JobTexts &
     sheet::SheetJob job;
     job.program = program;
     job.jobName = QFileInfo(mainScreen->windowFilePath()).fileName();
+    job.unsaved = mainScreen->isWindowModified();
     job.texts = texts;
     job.record = record;
     job.when = QDateTime::currentDateTime();
@@ -152,11 +202,15 @@ void keepSheet(QWidget *mainScreen, const ProgramInfo *program, const JobTexts &
 
 std::optional<sheet::SheetJob> keptSheet(QWidget *mainScreen, const QString &screenName)
 {
-    const SheetKeeper *k = keeper(mainScreen, false);
+    SheetKeeper *k = keeper(mainScreen, false);
     if (!k)
         return std::nullopt;
     auto it = k->sheets.find(screenName);
-    return it == k->sheets.end() ? std::nullopt : std::optional(it->second);
+    if (it == k->sheets.end())
+        return std::nullopt;
+    // Kept: once saved, the sheet's texts are in the file whatever is typed after.
+    nameAsNow(it->second, mainScreen);
+    return it->second;
 }
 
 void copySheet(const sheet::SheetJob &job)
@@ -166,6 +220,8 @@ void copySheet(const sheet::SheetJob &job)
     data->setData(QStringLiteral("text/tab-separated-values"), sheet::sheetTable(job).toUtf8());
     QGuiApplication::clipboard()->setMimeData(data);
 }
+
+void setSheetPrinter(print::Entry printer) { givenPrinter() = printer; }
 
 void addSheetActions(QWidget *window, QWidget *mainScreen)
 {
@@ -192,8 +248,8 @@ void addSheetActions(QWidget *window, QWidget *mainScreen)
         const auto j = job();
         if (!j)
             return;
-        const PrintEntry print = printEntry();
-        if (!print || print(window, *j) == PrintFailed)
+        const print::Entry print = printEntry();
+        if (!print || print(window, *j) == print::failed)
             showMessage(window, QStringLiteral("No s'ha pogut imprimir el full de pla."));
     });
 

@@ -2,6 +2,7 @@
 // The plan sheet in the windows: the main screen keeps what each CÀLCUL showed, and every result screen
 // and the error screen copy it (Ctrl+C), print it (Ctrl+P) and save it as PDF from their context menu.
 #include "plan_record.h"
+#include "print_entry.h"
 #include "ports.h"
 #include "program.h"
 #include "sheet.h"
@@ -47,11 +48,16 @@ private:
 // Keeps what a CÀLCUL showed as the sheet of the screen it showed, with the texts it read, the
 // main screen's file name and the time.
 void keepSheet(QWidget *mainScreen, const ProgramInfo *program, const JobTexts &texts, const PlanRecord &record);
-// The sheet of the screen `screenName` as its last CÀLCUL left it; none before one.
+// The sheet of the screen `screenName` as its last CÀLCUL left it, named as the main screen names its
+// job now while the main screen shows the sheet's texts; none before a CÀLCUL.
 std::optional<sheet::SheetJob> keptSheet(QWidget *mainScreen, const QString &screenName);
 
 // Puts the sheet on the clipboard: text/plain and the plan table as text/tab-separated-values.
 void copySheet(const sheet::SheetJob &job);
+
+// What Ctrl+P calls: the printing module's entry by default, loaded the first time a person prints;
+// a program or a test that links printing gives its own. Null restores the module.
+void setSheetPrinter(print::Entry printer);
 
 // Adds "Copia" (Ctrl+C), "Imprimeix…" (Ctrl+P) and "Desa com a PDF…" to a result or error screen, as
 // shortcuts and as the window's context menu; they act on the sheet kept for that screen.

@@ -120,8 +120,9 @@ TEST_F(Cli, JsonGivesEachBoundsFieldsAndRowsTheCountsReasonAndTheWarnings)
     const QJsonArray passes = lines[0]["passes"].toArray();
     ASSERT_EQ(passes.size(), 5);
     EXPECT_EQ(passes[1]["count_why"], "passades d'adesb 5 mm que caben en 7,09819 mm") << "hidden label, kept reason";
-    for (qsizetype i : {0, 2, 3, 4})
-        EXPECT_TRUE(passes[i]["count_why"].isNull()) << i;
+    EXPECT_EQ(passes[0]["count_why"], "una sola entrada: el pla sempre en fa una");
+    for (qsizetype i : {2, 3, 4})
+        EXPECT_EQ(passes[i]["count_why"], "una sola passada: el pla sempre en fa una d'aquesta fila") << i;
     EXPECT_EQ(lines[0]["warnings"].toArray(),
               QJsonArray({"aumin (altres) 0,5 mm no entra en cap límit: la profunditat de passada mínima aamin només la "
                           "fixen atmin i avmin.",

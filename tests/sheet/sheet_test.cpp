@@ -68,6 +68,12 @@ private slots:
     void drawingUsesWhatTheCalculationRead();
     void boundsRowsAndWarningsComeFromTheRecord();
     void textWritesNoControlCharacterAndCutsLongTexts();
+    void numbersKeepOneNotation_data();
+    void numbersKeepOneNotation();
+    void unsavedChangesAreNamed();
+    void everyBlockIsPrintedWhole_data();
+    void everyBlockIsPrintedWhole();
+    void longInvalidTextStaysInItsCell();
 };
 
 void SheetTest::workedExampleText()
@@ -81,16 +87,21 @@ void SheetTest::tableIsTheScreensRowsTabSeparated()
     const QStringList lines = sheet::sheetTable(job).split('\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 6);
     QCOMPARE(lines[0], QStringLiteral("Núm.\tPassada\tNombre\tProfunditat (mm)\tAvanç (mm/rev)\tProfunditat fixada per\t"
-                                      "Avanç fixat per"));
+                                      "Avanç fixat per\tNombre fixat per"));
     // Depths and feeds exactly as the result screen's captions.
     const QStringList controls{"rescil3pas0", "rescil3pas1", "rescil3pas2", "rescil3pas3", "rescil3pas4"};
     for (int i = 0; i < 5; ++i) {
         const QStringList cells = lines[i + 1].split('\t');
-        QCOMPARE(cells.size(), 7);
+        QCOMPARE(cells.size(), 8);
+        // Every row says why it has its count: the first passes by their reason, the others as always one.
+        QVERIFY2(!cells[7].isEmpty(), qPrintable(lines[i + 1]));
         QCOMPARE(cells[0], QString::number(i));
         QCOMPARE(cells[3], QString::fromStdString(job.record.caption(controls[i].toStdString())->text));
     }
     QCOMPARE(lines[2].section('\t', 1, 4), QStringLiteral("Primera passada\t1\t5,00000\t0,30000"));
+    QCOMPARE(lines[2].section('\t', 7), QStringLiteral("passades d'adesb 5 mm que caben en 7,09819 mm"));
+    QCOMPARE(lines[1].section('\t', 7), QStringLiteral("una sola entrada: el pla sempre en fa una"));
+    QCOMPARE(lines[5].section('\t', 7), QStringLiteral("una sola passada: el pla sempre en fa una d'aquesta fila"));
 }
 
 // pdftotext's reading of a PDF, with its layout kept and the spaces of a line squeezed to one.
@@ -328,6 +339,15 @@ void SheetTest::inputsSayHowTheyWereSet_data()
     QTest::newRow("start-up deflection") << false << "x15" << "-" << false << false << "inicial" << "0,016";
     QTest::newRow("start-up roughness") << true << "x17" << "-" << false << false << "inicial" << "0,8";
     QTest::newRow("typed part value") << false << "x19" << "30,5" << false << false << "introduït" << "30,5";
+    // CÀLCUL rewrites "0.016" as "0,016": the same start-up value, whatever its notation.
+    QTest::newRow("start-up deflection as CÀLCUL rewrites it") << false << "x15" << "0,016" << false << false
+                                                               << "inicial" << "0,016";
+    QTest::newRow("start-up roughness with a trailing zero") << true << "x17" << "0,80" << false << false << "inicial"
+                                                             << "0,8";
+    QTest::newRow("a value next to the start-up one") << false << "x18" << "0,11" << false << false << "introduït"
+                                                      << "0,11";
+    QTest::newRow("start-up number spelt as a text it is not") << false << "x16" << "210000x" << false << false
+                                                               << "introduït" << "210000x";
 }
 
 void SheetTest::inputsSayHowTheyWereSet()
@@ -465,10 +485,12 @@ void SheetTest::boundsRowsAndWarningsComeFromTheRecord()
             QCOMPARE(b.binds, QStringLiteral("4"));
         else
             QVERIFY2(b.binds.isEmpty(), qPrintable(b.name)); // its source phrase may name a row's reason: no matter
-        // Peers in one format: five decimals, more only where a value would otherwise read as zero.
-        QVERIFY2(!b.value.contains('E') && !b.value.contains('.'), qPrintable(b.value));
-        if (b.name == QStringLiteral("famin"))
-            QCOMPARE(b.value, QStringLiteral("0,000001"));
+        // One notation per number: the exponent the program writes, as in the phrase beside it.
+        QVERIFY2(!b.value.contains('.'), qPrintable(b.value));
+        if (b.name == QStringLiteral("famin")) {
+            QCOMPARE(b.value, QStringLiteral("1E-06"));
+            QVERIFY2(b.source.contains(b.value), qPrintable(b.source));
+        }
     }
     const QString text = sheet::sheetText(job);
     const qsizetype avisos = text.indexOf(QStringLiteral("\nAVISOS\n"));
@@ -524,6 +546,158 @@ void SheetTest::textWritesNoControlCharacterAndCutsLongTexts()
     job = sheetJob(workedExample(), QString(5000, 'n'));
     text = sheet::sheetText(job);
     QVERIFY(text.size() < 8000);
+}
+
+void SheetTest::numbersKeepOneNotation_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("five decimals") << 0.016 << "0,01600";
+    QTest::newRow("a force") << 459.183673469 << "459,18367";
+    QTest::newRow("zero") << 0.0 << "0,00000";
+    QTest::newRow("smallest without an exponent") << 0.0001 << "0,00010";
+    QTest::newRow("a default feed, as its phrase writes it") << 1e-6 << "1E-06";
+    QTest::newRow("tiny, with its digits") << 1.25e-7 << "1,25E-07";
+    QTest::newRow("huge") << 1e300 << "1E+300";
+}
+
+void SheetTest::numbersKeepOneNotation()
+{
+    QFETCH(double, value);
+    QFETCH(QString, shown);
+    QCOMPARE(sheet::detail::fixed(value, 5), shown);
+}
+
+void SheetTest::unsavedChangesAreNamed()
+{
+    sheet::SheetJob job = sheetJob(workedExample());
+    job.unsaved = true;
+    QVERIFY(sheet::sheetText(job).contains(QStringLiteral("Feina:        ranura.sulcam, amb canvis sense desar\n")));
+    job.unsaved = false;
+    QVERIFY(sheet::sheetText(job).contains(QStringLiteral("Feina:        ranura.sulcam\n")));
+    // Without a file there is nothing saved to differ from.
+    job.jobName.clear();
+    job.unsaved = true;
+    QVERIFY(sheet::sheetText(job).contains(QStringLiteral("Feina:        (sense fitxer)\n")));
+}
+
+namespace {
+
+// pdftotext's pages, in reading order, with the spaces of each squeezed to one.
+QStringList pdfPagesText(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return {};
+    QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    for (QString &page : pages)
+        page = page.simplified();
+    return pages;
+}
+
+} // namespace
+
+void SheetTest::everyBlockIsPrintedWhole_data()
+{
+    QTest::addColumn<QVariantMap>("overrides");
+    QTest::addColumn<int>("warnings"); // made-up warnings added to the record
+    QTest::addColumn<int>("items");    // items of each of the two «QUÈ CALDRIA» lists
+    QTest::addColumn<int>("pages");
+    // The worked example's page is full down to its drawing: the block goes whole to a second page.
+    QTest::newRow("what-if after the drawing") << QVariantMap{} << 0 << 3 << 2;
+    // A diagnostic leaves room: the block stays on the first page.
+    QTest::newRow("what-if on a diagnostic's page") << QVariantMap{{"x2", "6"}} << 0 << 2 << 1;
+    // More warnings than a page holds: the block goes on with its heading.
+    QTest::newRow("warnings over two more pages") << QVariantMap{} << 90 << 0 << 3;
+    QTest::newRow("warnings, then what-if") << QVariantMap{} << 8 << 20 << 2;
+}
+
+void SheetTest::everyBlockIsPrintedWhole()
+{
+    QFETCH(QVariantMap, overrides);
+    QFETCH(int, warnings);
+    QFETCH(int, items);
+    QFETCH(int, pages);
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    JobTexts texts = workedExample();
+    for (auto it = overrides.begin(); it != overrides.end(); ++it)
+        texts.fields[it.key().toStdString()] = it.value().toString().toStdString();
+    sheet::SheetJob job = sheetJob(texts);
+    QStringList expected; // every line the blocks must show, in order
+    for (int i = 1; i <= warnings; ++i) {
+        job.record.warnings.push_back("Avís número " + std::to_string(i) + " de la prova.");
+        expected << QStringLiteral("Avís número %1 de la prova.").arg(i);
+    }
+    if (items > 0)
+        for (const QString &title : {QStringLiteral("Per estalviar una passada"), QStringLiteral("Marge")}) {
+            QStringList list;
+            for (int i = 1; i <= items; ++i)
+                list << QStringLiteral("%1, canvi %2 → %3 passades").arg(title).arg(i).arg(i + 2);
+            job.whatIf.emplace_back(title, list);
+            expected << title << list;
+        }
+
+    QTemporaryDir dir;
+    const QString pdf = pdfPath(dir, QStringLiteral("blocks.pdf"));
+    QString error;
+    QVERIFY2(sheet::writeSheetsPdf(pdf, {job}, &error), qPrintable(error));
+    const QStringList text = pdfPagesText(pdf);
+    QCOMPARE(text.size(), pages);
+    const QString all = text.join(QLatin1Char(' '));
+    qsizetype from = 0;
+    for (const QString &line : expected) {
+        const qsizetype at = all.indexOf(line, from);
+        QVERIFY2(at >= 0, qPrintable(QStringLiteral("missing or out of order: ") + line));
+        from = at + line.size();
+    }
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QString &page = text[i];
+        // Each page names the job; all but the last say the sheet goes on.
+        QVERIFY2(page.contains(QStringLiteral("ranura.sulcam")), qPrintable(page));
+        QCOMPARE(page.contains(QStringLiteral("continua al full %1").arg(i + 2)), i + 1 < text.size());
+        // A heading is followed on its page by its first line.
+        for (const QString &heading : {QStringLiteral("AVISOS"), QStringLiteral("QUÈ CALDRIA")}) {
+            const qsizetype at = page.indexOf(heading);
+            if (at < 0)
+                continue;
+            const QString after = page.mid(at + heading.size(), 60);
+            QVERIFY2(after.contains(QStringLiteral("Avís número")) || after.contains(QStringLiteral("Per estalviar")),
+                     qPrintable(page));
+        }
+    }
+    if (warnings > 40)
+        QVERIFY(all.contains(QStringLiteral("AVISOS (continuació)")));
+}
+
+void SheetTest::longInvalidTextStaysInItsCell()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    JobTexts texts = workedExample();
+    texts.fields["x15"] = "ab cd ef gh ij kl mn op qr st uv wx yz";
+    // A number of fifteen digits, as the inertia dialog writes one, is not cut: its name leaves it room.
+    texts.fields["x23"] = "1963,49540849362";
+    const sheet::SheetJob job = sheetJob(texts);
+    QTemporaryDir dir;
+    const QString pdf = pdfPath(dir, QStringLiteral("cell.pdf"));
+    QVERIFY(sheet::writeSheetsPdf(pdf, {job}, nullptr));
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    QVERIFY(p.waitForFinished(30000));
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    // The words of the text, where pdftotext finds them: all on the line of their cell.
+    const QRegularExpression word(QStringLiteral("yMin=\"([0-9.]+)\"[^>]*>(ab|cd|ef|gh|ij)</word>"));
+    QList<double> tops;
+    for (auto it = word.globalMatch(html); it.hasNext();)
+        tops << it.next().captured(1).toDouble();
+    QVERIFY2(tops.size() >= 2, qPrintable(html.left(2000)));
+    for (double top : tops)
+        QCOMPARE(top, tops.first());
+    QVERIFY(html.contains(QStringLiteral(">1963,49540849362</word>")));
 }
 
 QTEST_MAIN(SheetTest)

@@ -49,6 +49,8 @@ private slots:
     void ctrlPPrintsThroughTheDialogsPrinter();
     void contextMenuOffersTheThreeActions();
     void saveAsPdfWritesOnePage();
+    void theSheetSaysItShowsUnsavedChanges();
+    void startUpValuesStayInitialAfterASecondCalcul();
 
 private:
     // CÀLCUL on sulcam's main screen with the worked example's texts and the given changes.
@@ -70,7 +72,8 @@ void SheetActionsTest::init()
 
 void SheetActionsTest::cleanup()
 {
-    torn::ui::setPrintDialogHandler({});
+    torn::print::setPrintDialogHandler({});
+    torn::ui::setSheetPrinter(nullptr);
     torn::ui::setFileHandler({});
     m_main.reset();
     m_messages.reset();
@@ -162,10 +165,13 @@ void SheetActionsTest::ctrlPPrintsThroughTheDialogsPrinter()
     int asked = 0;
     QWidget *over = nullptr;
     QPageLayout layout;
-    torn::ui::setPrintDialogHandler([&](QPrinter &printer, QWidget *parent) {
+    QString title;
+    torn::ui::setSheetPrinter(&torn::print::printWithDialog);
+    torn::print::setPrintDialogHandler([&](QPrinter &printer, QWidget *parent) {
         ++asked;
         over = parent;
         layout = printer.pageLayout();
+        title = printer.docName();
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(out);
         return true;
@@ -176,6 +182,8 @@ void SheetActionsTest::ctrlPPrintsThroughTheDialogsPrinter()
     QCOMPARE(over, window);
     QCOMPARE(layout.pageSize().id(), QPageSize::A4);
     QCOMPARE(layout.orientation(), QPageLayout::Portrait);
+    // The job's name titles the print job; the dialog's file proposes it, not a generic name.
+    QCOMPARE(title, QStringLiteral("eix.sulcam"));
     const QString text = pdfText(out);
     QVERIFY(text.contains(QStringLiteral("PLA DE PASSADES")));
     QVERIFY(text.contains(window->findChild<QLabel *>(QStringLiteral("rescil3pas2"))->text()));
@@ -228,6 +236,56 @@ void SheetActionsTest::saveAsPdfWritesOnePage()
     save->trigger();
     QCOMPARE(m_messages->texts.size(), 1);
     QVERIFY(m_messages->texts[0].startsWith(QStringLiteral("No s'ha pogut")));
+}
+
+void SheetActionsTest::theSheetSaysItShowsUnsavedChanges()
+{
+    QWidget *window = calculate(); // the worked example typed over the start-up texts, not saved
+    QVERIFY(window);
+    // The sheet's job line, as Ctrl+C on the result screen copies it.
+    auto jobLine = [&] {
+        window->activateWindow();
+        if (!QTest::qWaitForWindowActive(window))
+            return QStringLiteral("(no active window)");
+        QTest::keyClick(window, Qt::Key_C, Qt::ControlModifier);
+        return QGuiApplication::clipboard()->text().section(QLatin1Char('\n'), 1, 1);
+    };
+    QCOMPARE(jobLine(), QStringLiteral("Feina:        eix.sulcam, amb canvis sense desar"));
+
+    // Ctrl+S on the main screen, under another name: the sheet now names the file, unmarked.
+    const QString saved = m_dir.filePath(QStringLiteral("ranura.sulcam"));
+    torn::ui::setFileHandler([&](QWidget *, const torn::ui::FileRequest &) { return saved; });
+    m_main->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_main.get()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(QFile::exists(saved));
+    QCOMPARE(jobLine(), QStringLiteral("Feina:        ranura.sulcam"));
+
+    // Typed after the save, without CÀLCUL: the sheet's texts are still those of the file.
+    m_main->field("x14")->setText(QStringLiteral("200"));
+    QCOMPARE(jobLine(), QStringLiteral("Feina:        ranura.sulcam"));
+    // CÀLCUL with them: the sheet shows changes the file does not have.
+    window = calculate({{QStringLiteral("x14"), QStringLiteral("200")}});
+    QVERIFY(window);
+    QCOMPARE(jobLine(), QStringLiteral("Feina:        ranura.sulcam, amb canvis sense desar"));
+}
+
+void SheetActionsTest::startUpValuesStayInitialAfterASecondCalcul()
+{
+    // The worked example leaves δfinish, Ra and δrough at their start-up "0.016", "0.8", "0.1", which
+    // the first CÀLCUL rewrites with a decimal comma.
+    for (int press = 0; press < 2; ++press) {
+        QWidget *window = calculate();
+        QVERIFY(window);
+        QTest::keyClick(window, Qt::Key_C, Qt::ControlModifier);
+        const QString text = QGuiApplication::clipboard()->text();
+        for (const char *symbol : {"δfinish", "Ra ", "δrough"}) {
+            const qsizetype at = text.indexOf(QStringLiteral("\n    ") + QString::fromUtf8(symbol));
+            QVERIFY2(at > 0, symbol);
+            QVERIFY2(text.mid(at + 1).section(QLatin1Char('\n'), 0, 0).contains(QStringLiteral("  inicial  ")),
+                     qPrintable(QStringLiteral("press %1: %2").arg(press + 1).arg(text.mid(at + 1).section('\n', 0, 0))));
+        }
+    }
 }
 
 QTEST_MAIN(SheetActionsTest)

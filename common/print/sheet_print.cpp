@@ -7,7 +7,7 @@
 #include <QPrinter>
 #include <QWidget>
 
-namespace torn::ui {
+namespace torn::print {
 
 namespace {
 
@@ -37,17 +37,18 @@ bool printSheet(QPrinter &printer, const sheet::SheetJob &job)
     return painter.end();
 }
 
-} // namespace torn::ui
-
-extern "C" Q_DECL_EXPORT int torn_print_sheet(QWidget *window, const torn::sheet::SheetJob &job)
+int printWithDialog(QWidget *window, const sheet::SheetJob &job)
 {
-    using namespace torn::ui;
     QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(QStringLiteral("Full de pla"));
+    // The job's name is the print job's title, and the dialog's file proposes it (without its
+    // extension) when the sheet is printed to a file.
+    printer.setDocName(job.jobName.isEmpty() ? QStringLiteral("Full de pla") : job.jobName);
     printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(12, 12, 12, 12),
                                       QPageLayout::Millimeter));
     const auto ask = printDialogHandler() ? printDialogHandler() : desktopPrintDialog;
     if (!ask(printer, window))
-        return PrintCancelled;
-    return printSheet(printer, job) ? Printed : PrintFailed;
+        return cancelled;
+    return printSheet(printer, job) ? printed : failed;
 }
+
+} // namespace torn::print
