@@ -10,15 +10,22 @@ the elapsed time); then, once the window has settled, reads
 VmHWM and RssAnon from /proc/<pid>/status and closes the window as a window manager would, with a
 WM_DELETE_WINDOW client message. It prints medians and the ratios to the floor of the same run.
 
-    startup.py --floor build/bin/floor_window build/bin/sulcam build/bin/planor [--runs 20]
+With --callgrind N it then starts each program N more times under callgrind and counts the
+instructions the process executed from its start to its first frame (callgrind_control dumps the
+counters the moment the frame is seen; the program is idle by then, waiting for events). The count
+repeats to about 0.1 %, where times on a shared machine do not.
+
+    startup.py --floor build/bin/floor_window build/bin/sulcam build/bin/planor [--runs 20] [--callgrind 2]
 """
 import argparse
+import glob
 import os
 import select
 import signal
 import statistics
 import subprocess
 import sys
+import tempfile
 import time
 
 from Xlib import X, Xatom, display as xdisplay
@@ -107,18 +114,19 @@ class Runner:
             return None
         return prop.value[0] if prop and len(prop.value) else None
 
-    def run_once(self, path):
+    def run_once(self, path, wrapper=(), at_frame=None, limit=30):
         self.drain()
         t0 = time.perf_counter_ns()
-        proc = subprocess.Popen([path], env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        proc = subprocess.Popen([*wrapper, path], env=self.env, stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL)
         mapped_at, framed_at, window = None, None, None
-        deadline = time.monotonic() + 30
+        deadline = time.monotonic() + limit
         while framed_at is None:
             ev = self.wait_event(deadline)
             if ev is None:
                 proc.kill()
                 proc.wait()
-                raise RuntimeError(f"{path}: no window {'painted' if window else 'mapped'} within 30 s")
+                raise RuntimeError(f"{path}: no window {'painted' if window else 'mapped'} within {limit} s")
             t = time.perf_counter_ns()
             if mapped_at is None and ev.type == X.MapNotify and ev.event == self.root:
                 if self.window_pid(ev.window) == proc.pid:
@@ -129,6 +137,7 @@ class Runner:
                 a = ev.area
                 if a.x < box[2] and a.y < box[3] and a.x + a.width > box[0] and a.y + a.height > box[1]:
                     framed_at, cpu_frame = t, cpu_ms(proc.pid)
+        frame_result = at_frame(proc.pid) if at_frame else None
         time.sleep(self.settle)
         mem = status_kib(proc.pid, ("VmHWM", "RssAnon"))
         message = xevent.ClientMessage(window=window, client_type=self.wm_protocols,
@@ -137,14 +146,36 @@ class Runner:
         self.d.flush()
         closed = True
         try:
-            proc.wait(timeout=10)
+            proc.wait(timeout=10 if not wrapper else 60)
         except subprocess.TimeoutExpired:
             closed = False
             proc.send_signal(signal.SIGKILL)
             proc.wait()
         return {"ms": (mapped_at - t0) / 1e6, "cpu": cpu_map, "frame": (framed_at - t0) / 1e6,
                 "cpu_frame": cpu_frame, "hwm": mem["VmHWM"] / 1024, "anon": mem["RssAnon"] / 1024,
-                "closed": closed}
+                "closed": closed, "at_frame": frame_result}
+
+    def instructions_to_frame(self, path, out_dir):
+        """Ir of one start under callgrind, from exec to the first frame."""
+        out = os.path.join(out_dir, f"{os.path.basename(path)}.%p")
+
+        def dump(pid):
+            subprocess.run(["callgrind_control", "--dump=first-frame", str(pid)], check=True,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            return pid
+
+        wrapper = ("valgrind", "--tool=callgrind", f"--callgrind-out-file={out}", "--dump-instr=no")
+        r = self.run_once(path, wrapper, at_frame=dump, limit=300)
+        pid = r["at_frame"]
+        # The first dump is the one taken at the frame; the last, at exit, is the rest of the run.
+        dumps = sorted(glob.glob(os.path.join(out_dir, f"{os.path.basename(path)}.{pid}.*")))
+        if not dumps:
+            raise RuntimeError(f"{path}: callgrind wrote no dump at the first frame")
+        with open(dumps[0]) as f:
+            for line in f:
+                if line.startswith(("summary:", "totals:")):
+                    return int(line.split()[1])
+        raise RuntimeError(f"{path}: no instruction count in {dumps[0]}")
 
 
 def main():
@@ -152,6 +183,8 @@ def main():
     ap.add_argument("--floor", required=True, help="the floor program")
     ap.add_argument("programs", nargs="+", help="programs compared with the floor")
     ap.add_argument("--runs", type=int, default=20, help="counted runs of each program (default 20)")
+    ap.add_argument("--callgrind", type=int, default=0, metavar="N",
+                    help="then N starts of each program under callgrind, counting instructions to the first frame")
     ap.add_argument("--settle", type=float, default=0.5,
                     help="seconds between the window's mapping and the memory reading (default 0.5)")
     args = ap.parse_args()
@@ -171,6 +204,14 @@ def main():
                     results[name].append(r)
             print(f"\rround {round_}/{args.runs}", end="", file=sys.stderr, flush=True)
         print(file=sys.stderr)
+        counts = {n: [] for n in names}
+        if args.callgrind:
+            with tempfile.TemporaryDirectory() as out_dir:
+                for round_ in range(args.callgrind):
+                    for name in names:
+                        counts[name].append(runner.instructions_to_frame(paths[name], out_dir))
+                    print(f"\rcallgrind {round_ + 1}/{args.callgrind}", end="", file=sys.stderr, flush=True)
+            print(file=sys.stderr)
     finally:
         xvfb.terminate()
         xvfb.wait()
@@ -201,6 +242,15 @@ def main():
               f"{'met' if ratios['frame'] <= 1.10 else 'MISSED'}; "
               f"RssAnon {delta:+.2f} MiB {'met' if delta <= 2 else 'MISSED'}; "
               f"VmHWM {med(name, 'hwm') - med('floor', 'hwm'):+.2f} MiB")
+    if args.callgrind:
+        print(f"\nInstructions to the first frame (callgrind, {args.callgrind} starts each; min–max)"
+              " (target: first frame ≤ 1.08× the floor's)")
+        floor_ir = statistics.median(counts["floor"])
+        for name in names:
+            c = counts[name]
+            ratio = statistics.median(c) / floor_ir
+            verdict = "" if name == "floor" else f" {ratio:.3f}× {'met' if ratio <= 1.08 else 'MISSED'}"
+            print(f"{name:<8} {min(c) / 1e6:8.2f}–{max(c) / 1e6:.2f} M Ir{verdict}")
 
 
 if __name__ == "__main__":
