@@ -220,6 +220,12 @@ TEST(CliFailures, EachFailureIsOneCatalanSentenceAndChangesNothing)
         SCOPED_TRACE(c.tag);
         if (root && !c.asRootToo)
             continue;
+#if defined(__SANITIZE_ADDRESS__)
+        // The sanitizers' own checks open files (/proc/self/maps) and misreport under so low a limit;
+        // the normal build runs these cases.
+        if (QByteArray(c.script).contains("ulimit -n"))
+            continue;
+#endif
         const auto dir = fixture();
         Snapshot before = snapshot(dir->path());
         const Result r = shell(dir->path(), QString::fromUtf8(c.script));
