@@ -336,7 +336,7 @@ Model buildModel(const SheetJob &job)
     int number = variant.hasToolEntryRow ? 0 : 1;
     for (const PassRow &row : passRows(r, variant)) {
         PassLine p;
-        p.isEntry = row.kind == "entrada";
+        p.isEntry = row.kind == PlanRow::entry;
         p.number = QString::number(number++);
         p.label = qs(row.label);
         p.count = row.count;
@@ -415,7 +415,7 @@ Model buildModel(const SheetJob &job)
         if (!m.conflicts.isEmpty())
             m.verdict += QStringLiteral(" · %1").arg(m.conflicts.front());
         // The asmax row of the error screen, when it is shown.
-        if (const CaptionRecord *v = r.caption("textq1c"))
+        if (const CaptionRecord *v = r.shownBound(Bound::asmax))
             m.diagnosticExtra << QStringLiteral("asmax = %1 mm").arg(qs(v->text));
         break;
     }

@@ -471,7 +471,7 @@ TEST(PassRows, RowsFollowTheScreenWithNumbersCountsAndReasons)
         ASSERT_EQ(rows.size(), c.rows.size()) << c.tag;
         for (std::size_t i = 0; i < rows.size(); ++i) {
             const Row &want = c.rows[i];
-            EXPECT_EQ(rows[i].kind, want.kind) << c.tag << " " << i;
+            EXPECT_STREQ(planRowName(rows[i].kind), want.kind) << c.tag << " " << i;
             EXPECT_EQ(rows[i].label, want.label) << c.tag << " " << i;
             EXPECT_EQ(rows[i].number, want.number) << c.tag << " " << i;
             EXPECT_EQ(rows[i].count, want.count) << c.tag << " " << i;
