@@ -233,6 +233,19 @@ PlanRecord PlanCollector::take()
         r.diagnosticKind = m_diagnostic;
         r.diagnostic = diagnosticName(*m_diagnostic);
     }
+    // The rows each bound sets: those whose depth, feed or count it stands behind, shown or hidden
+    // (a single first pass's count is hidden, and still counts what fits).
+    for (BoundRecord &b : r.bounds) {
+        if (b.bound == Bound::none)
+            continue;
+        for (const Control &c : m_controls) {
+            const int number = c.screen == *m_shown && c.written ? sheetRowNumber(*m_shown, c.row) : -1;
+            if (number >= 0 && c.reason.involves(b.bound) &&
+                std::find(b.rows.begin(), b.rows.end(), number) == b.rows.end())
+                b.rows.push_back(number);
+        }
+        std::sort(b.rows.begin(), b.rows.end());
+    }
     std::vector<std::pair<int, CaptionRecord>> shown;
     for (Control &c : m_controls) {
         if (c.screen == *m_shown && c.quantity == Quantity::count && c.written) {
@@ -249,18 +262,6 @@ PlanRecord PlanCollector::take()
     r.captions.reserve(shown.size());
     for (auto &s : shown)
         r.captions.push_back(std::move(s.second));
-    // The rows each bound sets: those whose depth, feed or count it stands behind.
-    for (BoundRecord &b : r.bounds) {
-        if (b.bound == Bound::none)
-            continue;
-        for (const CaptionRecord &c : r.captions) {
-            const int number = sheetRowNumber(*m_shown, c.row);
-            if (number >= 0 && c.reason.involves(b.bound) &&
-                std::find(b.rows.begin(), b.rows.end(), number) == b.rows.end())
-                b.rows.push_back(number);
-        }
-        std::sort(b.rows.begin(), b.rows.end());
-    }
     return r;
 }
 

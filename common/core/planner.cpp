@@ -319,8 +319,33 @@ void Planner::warnUnusedMinima()
         screens.recordWarning(warning::unusedMinimum(Quantity::feed, s.fumin));
 }
 
+namespace {
+
+// Above by more than rounding: 0,1·Ra for Ra 0,8 is 0,08000000000000002, and a warning that it exceeds
+// famax 0,08 would say both numbers alike.
+bool visiblyAbove(double value, double limit)
+{
+    return value > limit && phraseNumber(value) != phraseNumber(limit);
+}
+
+} // namespace
+
 void Planner::showResult(Screen screen)
 {
+    for (int i = 0; i < writtenCount; ++i) {
+        const Written &w = written[i];
+        if (w.screen != screen)
+            continue;
+        // The planner set aamax as the deepest pass; the penultimate pass adds to apen what the
+        // finishing pass leaves of the margin, and the entry takes the roughness's feed.
+        if (w.row == PlanRow::penultimate && w.quantity == Quantity::depth && visiblyAbove(w.value, s.aamax)) {
+            const bool fromApen = s.pas != 6;
+            screens.recordWarning(warning::penultimateAboveAamax(w.value, s.aamax, fromApen ? s.apen : NAN,
+                                                                 w.value - s.apen));
+        }
+        if (w.row == PlanRow::entry && w.quantity == Quantity::feed && visiblyAbove(w.value, s.famax))
+            screens.recordWarning(warning::entryFeedAboveFamax(w.value, s.famax));
+    }
     const bool aumin = typedMinimum(s, v, 11, s.aumin), fumin = typedMinimum(s, v, 13, s.fumin);
     for (int i = 0; i < writtenCount && (aumin || fumin); ++i) {
         const Written &w = written[i];
@@ -406,6 +431,9 @@ void Planner::limits()
     {
         Reason r = roughingForce();
         involve(r, Bound::famax);
+        // Exactly at aamax, lowering aamax lowers adesb too: a tie names both.
+        if (s.adesb == s.aamax)
+            involve(r, Bound::aamax);
         note(Bound::adesb, s.adesb, r);
     }
     if (s.adesb < s.aamin) {
@@ -483,6 +511,9 @@ void Planner::pas4()
     if (s.apen > s.aamax) {
         s.apen = s.aamax;
         r = penultimate(detail::apenAamax);
+        involve(r, Bound::aamax);
+    } else if (s.apen == s.aamax) {
+        // A tie: the row or 1,33·adesb gives apen, and so does aamax; lowering aamax lowers it.
         involve(r, Bound::aamax);
     }
     because::setApen(r, s.apen);
@@ -584,7 +615,11 @@ bool Planner::redistribute(int n, Bound from, double pass, Roughing &r)
     }
     r.a1 = (n * pass - (s.aamin - r.A)) / n;
     r.A = s.aamin;
+    // The shortening is the antepenultimate's shortfall: it moves with all that pass was made of.
+    const Reason shortfall = r.AWhy;
     r.a1Why = because::redistributed({.from = from, .value = pass, .shortening = pass - r.a1, .aamin = s.aamin});
+    r.a1Why.bounds |= shortfall.bounds;
+    r.a1Why.fields |= shortfall.fields;
     involve(r.a1Why, from);
     involve(r.a1Why, Bound::aamin);
     r.AWhy = at(Bound::aamin);
@@ -682,19 +717,31 @@ void Planner::pas13()
     closeRoughing(Screen::rescil3, 13, n, r, f1Why, f2Why);
 }
 
-Reason Planner::penultimateFeed(int row, int col) const
+Reason Planner::penultimateFeed(int row, int col, const Reason &rowWhy, const Reason &marginWhy) const
 {
     const Cause kind = s.marge < 0.08 ? Cause::smallMargin : col ? Cause::allowanceCell : Cause::noCell;
     Reason r = because::penultimateFeed({.cause = kind, .row = row, .column = col, .margin = s.marge});
-    // The margin asmax − aamin chooses the allowance's column.
-    involve(r, Bound::asmax);
-    involve(r, Bound::aamin);
+    // The row is chosen by one depth, the column by the margin; under 0,08 mm the margin alone decides.
+    r.bounds = marginWhy.bounds | (kind == Cause::smallMargin ? 0 : rowWhy.bounds);
+    r.fields = marginWhy.fields | (kind == Cause::smallMargin ? 0 : rowWhy.fields);
     return r;
 }
 
 Planner::LastPasses Planner::lastPasses()
 {
     LastPasses l;
+    // The margin asmax − aamin chooses the allowance's column. The row is chosen by what the first
+    // passes leave, apen, or without first passes by the depth less asmax.
+    Reason marginWhy, restaWhy;
+    involve(marginWhy, Bound::asmax);
+    involve(marginWhy, Bound::aamin);
+    if (s.pas == 6) {
+        involve(restaWhy, Bound::asmax);
+        restaWhy.fields |= fieldBit(v.depthField);
+    } else {
+        restaWhy.bounds = apenWhy.bounds;
+        restaWhy.fields = apenWhy.fields;
+    }
     // When no cell qualifies, the allowance stays that of an earlier run and the feed stays 0.
     int row = rowFor(s.resta), col = 0;
     detail::Allowance kind = detail::earlierAllowance;
@@ -707,11 +754,11 @@ Planner::LastPasses Planner::lastPasses()
         l.fpen = kAllowance[0][col];
         kind = detail::tableCell;
     }
-    l.fpenWhy = penultimateFeed(row, col);
+    l.fpenWhy = penultimateFeed(row, col, restaWhy, marginWhy);
     l.XWhy = because::finishingAllowance(
         {.kind = kind, .row = row, .column = col, .allowance = s.ataula, .aamin = s.aamin, .margin = s.marge});
-    involve(l.XWhy, Bound::asmax);
-    involve(l.XWhy, Bound::aamin);
+    l.XWhy.bounds = marginWhy.bounds | (kind == detail::marginUnder008 ? 0 : restaWhy.bounds);
+    l.XWhy.fields = marginWhy.fields | (kind == detail::marginUnder008 ? 0 : restaWhy.fields);
     l.X = s.ataula + s.aamin;
     if (s.pas == 6) {
         l.Y = P() - l.X;
@@ -722,23 +769,30 @@ Planner::LastPasses Planner::lastPasses()
         l.Y = s.resta + s.marge - s.ataula;
         // What the first passes leave is apen; the finishing pass leaves part of the margin to it.
         l.YWhy = apenWhy;
-        involve(l.YWhy, Bound::asmax);
-        involve(l.YWhy, Bound::aamin);
+        l.YWhy.bounds |= l.XWhy.bounds;
+        l.YWhy.fields |= l.XWhy.fields;
         because::setUnusedMargin(l.YWhy, s.marge - s.ataula);
     }
     if (l.Y < s.aamin) {
+        // Raised to aamin, the penultimate pass leaves the finishing pass the rest: the depth less
+        // aamin, or apen and the margin less aamin. The feed's margin is that finishing pass's.
         l.X = l.X + l.Y - s.aamin;
         s.marge = l.X - s.aamin;
         l.Y = s.aamin;
+        Reason restWhy = s.pas == 6 ? Reason{} : restaWhy;
+        restWhy.fields |= s.pas == 6 ? fieldBit(v.depthField) : 0;
+        involve(restWhy, Bound::aamin);
+        if (s.pas != 6)
+            involve(restWhy, Bound::asmax);
         l.XWhy = because::finishingRest(s.aamin);
-        involve(l.XWhy, Bound::asmax);
-        involve(l.XWhy, Bound::aamin);
+        l.XWhy.bounds = restWhy.bounds;
+        l.XWhy.fields = restWhy.fields;
         l.YWhy = at(Bound::aamin);
         row = rowFor(l.Y);
         col = s.marge < 0.08 ? 0 : columnFor(row, s.marge);
         if (s.marge < 0.08 || col) {
             l.fpen = s.marge < 0.08 ? 0.1 : kAllowance[0][col];
-            l.fpenWhy = penultimateFeed(row, col);
+            l.fpenWhy = penultimateFeed(row, col, at(Bound::aamin), restWhy);
         }
     }
     return l;

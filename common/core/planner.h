@@ -78,7 +78,9 @@ private:
     Reason roughingForce() const;
     // The count of first passes of `from` (none: of at most 1,33·adesb) `pass` deep.
     Reason passesFit(Bound from, double pass) const;
-    Reason penultimateFeed(int row, int col) const;
+    // The penultimate feed from the allowance table: its row chosen by what `rowWhy` stands behind, its
+    // column by what `marginWhy` does.
+    Reason penultimateFeed(int row, int col, const Reason &rowWhy, const Reason &marginWhy) const;
     // fsmax from the roughness, noted.
     void finishingFeedFromRoughness();
     // The feed of a roughing pass `depth` deep, famax or lowered by the roughing force.

@@ -281,6 +281,23 @@ std::string belowMinimum(PlanRow row, int count, Quantity quantity, double value
            " mm/rev, és més petit que fumin (altres) " + W(minimum) + " mm/rev.";
 }
 
+std::string penultimateAboveAamax(double depth, double aamax, double apen, double unused)
+{
+    std::string s = "La penúltima passada, " + phraseNumber(depth) + " mm, és més fonda que aamax " +
+                    phraseNumber(aamax) + " mm: la supera en " + phraseNumber(depth - aamax) + " mm";
+    if (!std::isnan(apen))
+        s += ", perquè a apen " + phraseNumber(apen) + " mm s'hi afegeix el marge que l'acabat no fa servir, " +
+             phraseNumber(unused) + " mm";
+    return s + ".";
+}
+
+std::string entryFeedAboveFamax(double feed, double famax)
+{
+    return "L'avanç de " + std::string(planRowWords(PlanRow::entry)) + ", " + phraseNumber(feed) +
+           " mm/rev, és més gran que famax " + phraseNumber(famax) + " mm/rev: el supera en " +
+           phraseNumber(feed - famax) + " mm/rev.";
+}
+
 } // namespace warning
 
 std::string phraseNumber(double x)

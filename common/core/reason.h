@@ -205,6 +205,11 @@ namespace warning {
 std::string unusedMinimum(Quantity quantity, double value);
 // A depth or feed of a row under aumin / fumin.
 std::string belowMinimum(PlanRow row, int count, Quantity quantity, double value, double minimum);
+// The penultimate pass deeper than aamax. `apen` and `unused` say what it is made of (apen and the
+// margin the finishing pass leaves); a NaN apen for a penultimate pass that is the depth's rest.
+std::string penultimateAboveAamax(double depth, double aamax, double apen, double unused);
+// The tool's entry fed faster than famax.
+std::string entryFeedAboveFamax(double feed, double famax);
 } // namespace warning
 
 // A number as the phrases quote it: six significant digits, enough to tell bounds apart, in the
