@@ -57,9 +57,10 @@ void check(bool ok, const std::string &what)
 class Screens : public testing::FakeScreens {
 public:
     std::map<std::string, double, std::less<>> values; // "screen.control"
-    void writeValue(Screen screen, std::string_view control, double value) override
+    void writePlanValue(Screen screen, std::string_view control, const PlanValue &value) override
     {
-        values[std::string(screenName(screen)) + "." + std::string(control)] = value;
+        FakeScreens::writePlanValue(screen, control, value);
+        values[std::string(screenName(screen)) + "." + std::string(control)] = value.value;
     }
 };
 

@@ -166,7 +166,7 @@ void appendJson(std::string &out, const std::string &jobName, const ProgramInfo 
     for (const PassRow &row : passRows(record, *program.variant)) {
         out += separator;
         out += "{\"kind\": ";
-        appendString(out, row.kind);
+        appendString(out, planRowName(row.kind));
         out += ", \"count\": ";
         appendInt(out, row.count);
         out += ", \"depth\": ";

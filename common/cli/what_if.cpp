@@ -267,7 +267,7 @@ int passCount(const PlanRecord &record, const Variant &variant)
 {
     int n = 0;
     for (const PassRow &row : passRows(record, variant))
-        if (row.kind != "entrada")
+        if (row.kind != PlanRow::entry)
             n += row.count;
     return n;
 }

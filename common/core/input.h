@@ -2,25 +2,13 @@
 // Input reading shared by both programs' CÀLCUL: presence checks, field rule, restriction fields.
 #include "notation.h"
 #include "ports.h"
+#include "restrictions.h"
 #include "state.h"
 
 #include <string>
 
 namespace torn {
 
-namespace msg {
-extern const char *const kNoUpperDepth;
-extern const char *const kNoLowerDepth;
-extern const char *const kNoUpperFeed;
-extern const char *const kNoLowerFeed;
-extern const char *const kHardness;
-extern const char *const kFinishingDeflection;
-extern const char *const kYoung;
-extern const char *const kRoughness;
-extern const char *const kRoughingDeflection;
-extern const char *const kRadius;
-extern const char *const kInertia;
-} // namespace msg
 
 // The message of a restriction field, naming its symbol.
 std::string restrictionMessage(std::string_view symbol);

@@ -1,5 +1,8 @@
 #include "plan_record.h"
 
+#include "notation.h"
+#include "restrictions.h"
+
 #include <algorithm>
 #include <bit>
 
@@ -56,6 +59,14 @@ const BoundRecord *PlanRecord::bound(Bound b) const
     return nullptr;
 }
 
+const CaptionRecord *PlanRecord::shownBound(Bound b) const
+{
+    for (const CaptionRecord &c : captions)
+        if (c.row == PlanRow::none && c.reason.at == b && c.value)
+            return &c;
+    return nullptr;
+}
+
 const CaptionRecord *governingValue(const PlanRecord &record)
 {
     if (record.outcome != Outcome::plan)
@@ -73,35 +84,32 @@ std::vector<PassRow> passRows(const PlanRecord &record, const Variant &)
     if (record.outcome != Outcome::plan || !record.screen)
         return rows;
     const Screen screen = *record.screen;
-    struct Kind {
-        PlanRow row;
-        const char *label;
-    };
-    static const Kind kinds[] = {{PlanRow::entry, "Entrada d'eina"},
-                                 {PlanRow::first, "primeres passades"},
-                                 {PlanRow::antepenultimate, "Avantpenúltima passada"},
-                                 {PlanRow::penultimate, "Penúltima passada"},
-                                 {PlanRow::finishing, "Passada d'acabat"}};
-    for (const Kind &k : kinds) {
-        const CaptionRecord *depth = record.caption(k.row, Quantity::depth);
-        const CaptionRecord *feed = record.caption(k.row, Quantity::feed);
+    for (PlanRow kind : {PlanRow::entry, PlanRow::first, PlanRow::antepenultimate, PlanRow::penultimate,
+                         PlanRow::finishing}) {
+        const CaptionRecord *depth = record.caption(kind, Quantity::depth);
+        const CaptionRecord *feed = record.caption(kind, Quantity::feed);
         if (!depth && !feed)
             continue;
-        PassRow r{planRowName(k.row), k.label, 1, depth, feed};
-        r.row = k.row;
-        r.number = sheetRowNumber(screen, k.row);
-        if (k.row == PlanRow::first) {
-            // The screen's own caption ("Primera passada" or "primeres passades") and its count.
-            if (const CaptionRecord *name = record.caption("Label8"))
-                r.label = name->text;
-            if (record.firstPassesCount) {
-                r.countCaption = &*record.firstPassesCount;
-                r.count = std::stoi(record.firstPassesCount->text);
-            }
+        PassRow r{kind, planRowLabel(kind), 1, depth, feed};
+        r.number = sheetRowNumber(screen, kind);
+        if (kind == PlanRow::first && record.firstPassesCount) {
+            // Named as the screen names it then ("Primera passada" or "primeres passades").
+            r.count = record.firstPasses;
+            r.label = planRowLabel(kind, r.count);
+            r.countCaption = &*record.firstPassesCount;
         }
         rows.push_back(std::move(r));
     }
     return rows;
+}
+
+int passCount(const std::vector<PassRow> &rows)
+{
+    int n = 0;
+    for (const PassRow &row : rows)
+        if (row.kind != PlanRow::entry)
+            n += row.count;
+    return n;
 }
 
 PlanCollector::Control &PlanCollector::at(Screen screen, std::string_view control)
@@ -117,7 +125,7 @@ PlanCollector::Control &PlanCollector::at(Screen screen, std::string_view contro
     return c;
 }
 
-void PlanCollector::writeCaption(Screen screen, std::string_view control, const std::string &text)
+PlanCollector::Control &PlanCollector::written(Screen screen, std::string_view control, const std::string &text)
 {
     Control &c = at(screen, control);
     c.text = text;
@@ -125,6 +133,12 @@ void PlanCollector::writeCaption(Screen screen, std::string_view control, const 
     if (!c.written)
         c.order = m_next++;
     c.written = true;
+    return c;
+}
+
+void PlanCollector::writeCaption(Screen screen, std::string_view control, const std::string &text)
+{
+    written(screen, control, text);
 }
 
 void PlanCollector::setControlVisible(Screen screen, std::string_view control, bool visible)
@@ -134,53 +148,44 @@ void PlanCollector::setControlVisible(Screen screen, std::string_view control, b
 
 void PlanCollector::showScreen(Screen screen) { m_shown = screen; }
 
-void PlanCollector::writeValue(Screen screen, std::string_view control, double value)
+void PlanCollector::writePlanValue(Screen screen, std::string_view control, const PlanValue &v)
 {
-    at(screen, control).value = value;
+    Control &c = written(screen, control, v.caption);
+    c.value = v.value;
+    c.why = v.why;
+    c.row = v.row;
+    c.quantity = v.quantity;
+    c.reason = v.reason;
 }
 
-void PlanCollector::writeReason(Screen screen, std::string_view control, const std::string &why)
+void PlanCollector::writePassCount(Screen screen, std::string_view control, int count, const Reason &reason,
+                                   const std::string &why)
 {
-    at(screen, control).why = why;
+    Control &c = written(screen, control, formatCount(count));
+    c.count = count;
+    c.why = why;
+    c.row = PlanRow::first;
+    c.quantity = Quantity::count;
+    c.reason = reason;
 }
 
-void PlanCollector::recordBound(std::string_view name, double value, const std::string &source)
+void PlanCollector::recordBound(Bound bound, double value, const Reason &reason, const std::string &source)
 {
-    // The cause sent just before, when it is this bound's.
-    // (The planner sends each bound's cause right before its value.)
-    const bool caused = m_pendingBound != Bound::none;
-    const Bound bound = caused ? m_pendingBound : Bound::none;
-    const Reason reason = caused ? m_pendingBoundReason : Reason{};
-    m_pendingBound = Bound::none;
     for (BoundRecord &b : m_bounds)
-        if (b.name == name) {
+        if (b.bound == bound) {
             b.value = value;
             b.source = source;
-            b.bound = bound;
             b.reason = reason;
             return;
         }
     if (m_bounds.empty())
         m_bounds.reserve(kBoundCount);
-    m_bounds.push_back({std::string(name), value, source, {}, {}, bound, reason});
+    m_bounds.push_back({boundName(bound), value, source, {}, {}, bound, reason});
 }
+
+void PlanCollector::recordDiagnostic(Diagnostic diagnostic) { m_diagnostic = diagnostic; }
 
 void PlanCollector::recordConflict(const std::string &phrase) { m_conflicts.push_back(phrase); }
-
-void PlanCollector::writeCause(Screen screen, std::string_view control, PlanRow row, Quantity quantity,
-                               const Reason &reason)
-{
-    Control &c = at(screen, control);
-    c.row = row;
-    c.quantity = quantity;
-    c.reason = reason;
-}
-
-void PlanCollector::recordBoundCause(Bound bound, const Reason &reason)
-{
-    m_pendingBound = bound;
-    m_pendingBoundReason = reason;
-}
 
 void PlanCollector::recordWarning(const std::string &sentence) { m_warnings.push_back(sentence); }
 
@@ -190,10 +195,11 @@ void PlanCollector::showMessage(const std::string &text)
     if (m_message)
         return;
     m_message = text;
-    m_field = m_pendingField;
+    m_field = m_messageField;
 }
 
-void PlanCollector::messageField(std::string_view field) { m_pendingField = field; }
+// The field of the message that follows: a message box has no field of its own to pass it with.
+void PlanCollector::messageField(std::string_view field) { m_messageField = field; }
 
 void PlanCollector::fieldRead(std::string_view field, double value)
 {
@@ -211,10 +217,7 @@ PlanRecord PlanCollector::take()
     r.warnings = std::move(m_warnings);
     for (BoundRecord &b : r.bounds) {
         b.fields.reserve(std::popcount(b.reason.fields));
-        forEachField(b.reason.fields, [&b](int n) {
-            const char name[3] = {'x', char(n < 10 ? '0' + n : '0' + n / 10), char('0' + n % 10)};
-            b.fields.emplace_back(name, n < 10 ? 2 : 3);
-        });
+        forEachField(b.reason.fields, [&b](int n) { b.fields.push_back(fieldName(n)); });
     }
     if (m_message) {
         r.outcome = Outcome::message;
@@ -226,16 +229,31 @@ PlanRecord PlanCollector::take()
         return r; // nothing shown: no outcome a person could read
     r.screen = m_shown;
     r.outcome = *m_shown == Screen::Formres1 ? Outcome::diagnostic : Outcome::plan;
+    if (r.outcome == Outcome::diagnostic && m_diagnostic) {
+        r.diagnosticKind = m_diagnostic;
+        r.diagnostic = diagnosticName(*m_diagnostic);
+    }
+    // The rows each bound sets: those whose depth, feed or count it stands behind, shown or hidden
+    // (a single first pass's count is hidden, and still counts what fits).
+    for (BoundRecord &b : r.bounds) {
+        if (b.bound == Bound::none)
+            continue;
+        for (const Control &c : m_controls) {
+            const int number = c.screen == *m_shown && c.written ? sheetRowNumber(*m_shown, c.row) : -1;
+            if (number >= 0 && c.reason.involves(b.bound) &&
+                std::find(b.rows.begin(), b.rows.end(), number) == b.rows.end())
+                b.rows.push_back(number);
+        }
+        std::sort(b.rows.begin(), b.rows.end());
+    }
     std::vector<std::pair<int, CaptionRecord>> shown;
     for (Control &c : m_controls) {
-        if (c.screen == *m_shown && c.quantity == Quantity::count && c.written)
+        if (c.screen == *m_shown && c.quantity == Quantity::count && c.written) {
             r.firstPassesCount = CaptionRecord{c.name, c.text, c.value, c.why, c.row, c.quantity, c.reason};
+            r.firstPasses = c.count;
+        }
         if (c.screen != *m_shown || !c.visible)
             continue;
-        if (r.outcome == Outcome::diagnostic)
-            for (const char *d : {"q1a", "q1b", "q1c", "Q1d", "q1e", "q1f", "q1g"})
-                if (c.name == d)
-                    r.diagnostic = c.name;
         if (c.written)
             shown.push_back({c.order, {std::move(c.name), std::move(c.text), c.value, std::move(c.why), c.row,
                                        c.quantity, c.reason}});
@@ -244,18 +262,6 @@ PlanRecord PlanCollector::take()
     r.captions.reserve(shown.size());
     for (auto &s : shown)
         r.captions.push_back(std::move(s.second));
-    // The rows each bound sets: those whose depth, feed or count it stands behind.
-    for (BoundRecord &b : r.bounds) {
-        if (b.bound == Bound::none)
-            continue;
-        for (const CaptionRecord &c : r.captions) {
-            const int number = sheetRowNumber(*m_shown, c.row);
-            if (number >= 0 && c.reason.involves(b.bound) &&
-                std::find(b.rows.begin(), b.rows.end(), number) == b.rows.end())
-                b.rows.push_back(number);
-        }
-        std::sort(b.rows.begin(), b.rows.end());
-    }
     return r;
 }
 

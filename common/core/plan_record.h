@@ -49,7 +49,8 @@ struct PlanRecord {
     std::vector<CaptionRecord> captions; // the shown screen's dynamic labels visible at the end, in writing order
     std::vector<BoundRecord> bounds;     // in the order first recorded
     std::vector<std::string> conflicts;  // a diagnostic's conflicting bounds
-    std::string diagnostic;              // "q1a" … "q1g" on Formres1
+    std::string diagnostic;              // "q1a" … "q1g" on Formres1, the name of diagnosticKind
+    std::optional<Diagnostic> diagnosticKind;
     std::string message;                 // the message box's text; for an error, what is wrong with the job
     std::string field;                   // the field the message is about, if any
     std::vector<std::string> warnings;   // Catalan sentences for the planner; empty when there are none
@@ -59,6 +60,10 @@ struct PlanRecord {
     // The first passes' count as the calculation wrote it, with its reason, also when its label is
     // hidden (a single first pass); empty on a screen without first passes.
     std::optional<CaptionRecord> firstPassesCount;
+    int firstPasses = 0; // that count as a number; 0 without first passes
+
+    // The value of a bound the shown screen displays on its own (asmax on the error screen's q1c).
+    const CaptionRecord *shownBound(Bound bound) const;
 
     const CaptionRecord *caption(std::string_view control) const;
     const CaptionRecord *caption(PlanRow row, Quantity quantity) const;
@@ -72,18 +77,19 @@ const CaptionRecord *governingValue(const PlanRecord &record);
 
 // One row of the plan's table, in the order the result screen lists them.
 struct PassRow {
-    std::string kind;  // "entrada", "primeres", "avantpenultima", "penultima", "acabat"
-    std::string label; // as the screen names the row: "Entrada d'eina", "primeres passades", …
+    PlanRow kind;      // named by planRowName() for data: "entrada", "primeres", …
+    std::string label; // as the screen names the row: "Entrada d'eina", "primeres passades", … (planRowLabel)
     int count = 1;     // passes of this kind
     const CaptionRecord *depth = nullptr; // into the record the rows were taken from
     const CaptionRecord *feed = nullptr;
     const CaptionRecord *countCaption = nullptr; // the first passes' count, shown or hidden (firstPassesCount)
-    PlanRow row = PlanRow::none;
     int number = 0; // as the plan sheet numbers it: 0 the tool's entry
 };
 
 // The rows of a plan; empty for any other outcome. The rows point into `record`.
 std::vector<PassRow> passRows(const PlanRecord &record, const Variant &variant);
+// The passes of a plan: every row's count, the tool's entry not counted (it is no pass).
+int passCount(const std::vector<PassRow> &rows);
 
 // A ScreensPort and MessagePort that draws nothing and remembers what a person would see.
 // One collector serves one calculation, as on a fresh start-up state.
@@ -94,13 +100,12 @@ public:
     void moveControl(Screen, std::string_view, int, int) override {}
     void setControlLeft(Screen, std::string_view, int) override {}
     void showScreen(Screen screen) override;
-    void writeValue(Screen screen, std::string_view control, double value) override;
-    void writeReason(Screen screen, std::string_view control, const std::string &why) override;
-    void recordBound(std::string_view name, double value, const std::string &source) override;
+    void writePlanValue(Screen screen, std::string_view control, const PlanValue &value) override;
+    void writePassCount(Screen screen, std::string_view control, int count, const Reason &reason,
+                        const std::string &why) override;
+    void recordBound(Bound bound, double value, const Reason &reason, const std::string &source) override;
+    void recordDiagnostic(Diagnostic diagnostic) override;
     void recordConflict(const std::string &phrase) override;
-    void writeCause(Screen screen, std::string_view control, PlanRow row, Quantity quantity,
-                    const Reason &reason) override;
-    void recordBoundCause(Bound bound, const Reason &reason) override;
     void recordWarning(const std::string &sentence) override;
 
     void showMessage(const std::string &text) override;
@@ -120,23 +125,24 @@ private:
         std::optional<double> value;
         std::string why;
         int order = 0;
+        int count = 0;
         PlanRow row = PlanRow::none;
         Quantity quantity = Quantity::none;
         Reason reason;
     };
     Control &at(Screen screen, std::string_view control);
+    Control &written(Screen screen, std::string_view control, const std::string &text);
 
     // A click writes a few dozen controls: a flat list searched in order beats a tree's allocations.
     std::vector<Control> m_controls;
     int m_next = 0;
     std::optional<Screen> m_shown;
+    std::optional<Diagnostic> m_diagnostic;
     std::vector<BoundRecord> m_bounds;
     std::vector<std::string> m_conflicts;
     std::vector<std::string> m_warnings;
-    Bound m_pendingBound{};
-    Reason m_pendingBoundReason;
     std::optional<std::string> m_message;
-    std::string m_pendingField, m_field;
+    std::string m_messageField, m_field;
     std::vector<std::pair<std::string, double>> m_inputs;
 };
 

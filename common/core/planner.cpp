@@ -1,6 +1,7 @@
 #include "planner.h"
 
 #include "allowance.h"
+#include "restrictions.h"
 
 #include <algorithm>
 #include <charconv>
@@ -73,9 +74,6 @@ std::int16_t countFrom(double quotient)
     return static_cast<std::int16_t>(k);
 }
 
-// The part's inputs the two programs share (n of xn).
-constexpr int kBHN = 14, kDeflectionFinishing = 15, kE = 16, kRa = 17, kDeflectionRoughing = 18, kL = 19;
-
 int rowFor(double value)
 {
     if (value > 11)
@@ -99,20 +97,6 @@ int columnFor(int row, double marge)
 
 } // namespace
 
-const char *diagnosticName(Diagnostic d)
-{
-    switch (d) {
-    case Diagnostic::q1a: return "q1a";
-    case Diagnostic::q1b: return "q1b";
-    case Diagnostic::q1c: return "q1c";
-    case Diagnostic::Q1d: return "Q1d";
-    case Diagnostic::q1e: return "q1e";
-    case Diagnostic::q1f: return "q1f";
-    case Diagnostic::q1g: return "q1g";
-    }
-    return "";
-}
-
 void plan(CalcState &state, const Variant &variant, ScreensPort &screens, MessagePort &messages)
 {
     try {
@@ -135,14 +119,9 @@ void Planner::writeTo(Screen screen, const char *control, PlanRow row, Quantity 
                       const Reason &reason, Pattern pattern)
 {
     finite(value, impossible::kRange);
-    screens.writeValue(screen, control, value);
-    screens.writeCaption(screen, control, format(value, pattern));
-    screens.writeCause(screen, control, row, quantity, reason);
     // A value at a bound says what the bound says: its phrase is already written.
-    if (reason.at != Bound::none)
-        screens.writeReason(screen, control, why[int(reason.at)]);
-    else
-        screens.writeReason(screen, control, phrase(reason, cause));
+    const std::string &phraseText = reason.at != Bound::none ? why[int(reason.at)] : phrase(reason, cause);
+    screens.writePlanValue(screen, control, {row, quantity, value, format(value, pattern), reason, phraseText});
 }
 
 void Planner::write(Screen screen, PlanRow row, Quantity quantity, double value, const Reason &reason, Pattern pattern)
@@ -160,10 +139,8 @@ void Planner::write(Screen screen, PlanRow row, Quantity quantity, double value,
 
 void Planner::writeCount(Screen screen, int n, const Reason &reason)
 {
-    const char *control = controlFor(screen, PlanRow::first, Quantity::count);
-    screens.writeCaption(screen, control, formatCount(n));
-    screens.writeCause(screen, control, PlanRow::first, Quantity::count, reason);
-    screens.writeReason(screen, control, phrase(reason, cause));
+    screens.writePassCount(screen, controlFor(screen, PlanRow::first, Quantity::count), n, reason,
+                           phrase(reason, cause));
     firstPassesCount = n;
 }
 
@@ -171,25 +148,43 @@ void Planner::note(Bound b, double value, const Reason &reason)
 {
     cause[int(b)] = reason;
     why[int(b)] = phrase(reason, cause);
-    screens.recordBoundCause(b, reason);
-    screens.recordBound(boundName(b), value, why[int(b)]);
+    screens.recordBound(b, value, reason, why[int(b)]);
 }
 
 Reason Planner::antepenultimateRest(double p, int n, Bound pass, double depth) const
 {
-    Reason r;
-    r.cause = Cause::antepenultimateRest;
-    r.thickness = v.depthIsThickness;
-    r.numbers[0] = p;
-    r.numbers[1] = n;
-    r.numbers[2] = depth;
-    r.numbers[3] = s.apen;
-    r.numbers[4] = s.asmax;
+    Reason r = because::antepenultimateRest({.thickness = v.depthIsThickness, .depth = p, .passes = n,
+                                             .passDepth = depth, .apen = s.apen, .asmax = s.asmax});
     r.bounds = apenWhy.bounds;
     r.fields = apenWhy.fields | fieldBit(v.depthField);
     involve(r, Bound::asmax);
     if (n > 0)
         involve(r, pass);
+    return r;
+}
+
+Reason Planner::toolWidth() const
+{
+    Reason r = because::toolWidth(s.amplada);
+    r.fields = fieldBit(v.widthField);
+    return r;
+}
+
+Reason Planner::roughingForce() const
+{
+    Reason r = because::roughingForce({.Fdesbast_max = s.Fdesbast_max, .deflection = s.fletxa_desbast});
+    r.fields = fieldBit(v.forceField);
+    involve(r, Bound::Fdesbast_max);
+    return r;
+}
+
+Reason Planner::passesFit(Bound from, double pass) const
+{
+    Reason r = because::passesFit({.from = from, .depth = P() - s.apen - s.asmax, .pass = pass});
+    r.bounds = apenWhy.bounds;
+    r.fields = apenWhy.fields | fieldBit(v.depthField);
+    involve(r, from == Bound::none ? Bound::adesb : from);
+    involve(r, Bound::asmax);
     return r;
 }
 
@@ -207,88 +202,67 @@ void Planner::involve(Reason &r, Bound b) const
     r.fields |= cause[int(b)].fields;
 }
 
-// The running minimum (upper bounds) or maximum (lower bounds) of the restrictions in the given order,
-// and every restriction that attains it: relaxing only one of a tie changes nothing.
-Reason Planner::restrictionBound(std::initializer_list<int> fields, bool upper, double &bound) const
+// The running minimum (upper bounds) or maximum (lower bounds) of the restrictions that take part in
+// `b`, in the table's order, and every restriction that attains it: relaxing only one of a tie changes
+// nothing.
+Reason Planner::restrictionBound(Bound b, double &bound) const
 {
-    auto value = [this](int field) {
-        static constexpr double CalcState::*kValues[13] = {
-            &CalcState::atmax, &CalcState::atmin, &CalcState::ftmax, &CalcState::ftmin, &CalcState::avmax,
-            &CalcState::avmin, &CalcState::fvmin, &CalcState::akmax, &CalcState::fkmax, &CalcState::aumax,
-            &CalcState::aumin, &CalcState::fumax, &CalcState::fumin};
-        return s.*kValues[field - 1];
-    };
-    bound = value(*fields.begin());
-    for (int f : fields) {
-        const double x = value(f);
-        if (upper ? x < bound : x > bound)
-            bound = x;
-    }
-    Reason r;
-    r.cause = Cause::restrictions;
-    r.numbers[0] = bound;
-    for (int f : fields) {
-        if (!(value(f) == bound))
+    const RestrictionInfo *first = nullptr;
+    for (const RestrictionInfo &r : kRestrictionTable) {
+        if (r.bound != b)
             continue;
-        const auto bit = static_cast<std::uint16_t>(fieldBit(f));
-        r.restrictions |= bit;
-        if (s.emptyRestrictions & bit)
-            r.emptied |= bit;
-        else if (v.dialogsWriteNoBound && bound == (upper ? kNoUpperBound : kNoLowerBound))
-            r.unbounded |= bit;
+        const double x = s.*r.member;
+        if (!first)
+            bound = x;
+        else if (r.upper ? x < bound : x > bound)
+            bound = x;
+        first = first ? first : &r;
     }
-    if (!r.restrictions) // a bound no comparison can place (not a number) is the first one's
-        r.restrictions = static_cast<std::uint16_t>(fieldBit(*fields.begin()));
-    r.fields = r.restrictions;
-    return r;
+    std::uint16_t attain = 0, emptied = 0, unbounded = 0;
+    for (const RestrictionInfo &r : kRestrictionTable) {
+        if (r.bound != b || !(s.*r.member == bound))
+            continue;
+        const auto bit = static_cast<std::uint16_t>(fieldBit(r.field));
+        attain |= bit;
+        if (s.emptyRestrictions & bit)
+            emptied |= bit;
+        else if (v.dialogsWriteNoBound && bound == noBoundValue(r))
+            unbounded |= bit;
+    }
+    if (!attain) // a bound no comparison can place (not a number) is the first one's
+        attain = static_cast<std::uint16_t>(fieldBit(first->field));
+    return because::restrictions(bound, attain, emptied, unbounded);
 }
 
 Reason Planner::deflectionBound(bool finishing) const
 {
-    Reason r;
-    r.cause = Cause::deflection;
     const bool doubled = v.hasClampingChoice && s.embridament != "simple";
-    if (!v.hasClampingChoice)
-        r.detail = finishing ? detail::finishing : detail::roughing;
-    else
-        r.detail = finishing ? (doubled ? detail::finishingDouble : detail::finishingSimple)
-                             : (doubled ? detail::roughingDouble : detail::roughingSimple);
-    r.numbers[0] = finishing ? s.fletxa_acabat : s.fletxa_desbast;
+    const detail::Deflection kind = !v.hasClampingChoice ? (finishing ? detail::finishing : detail::roughing)
+                                    : finishing ? (doubled ? detail::finishingDouble : detail::finishingSimple)
+                                                : (doubled ? detail::roughingDouble : detail::roughingSimple);
+    Reason r = because::deflection(kind, finishing ? s.fletxa_acabat : s.fletxa_desbast);
     r.fields = fieldBit(finishing ? kDeflectionFinishing : kDeflectionRoughing) | fieldBit(kE) | fieldBit(kL) |
                fieldBit(v.inertiaField) | (doubled ? fieldBit(v.depthField) : 0);
     return r;
 }
 
-void Planner::conflict(const Term &low, const Term &high)
+void Planner::conflict(const ConflictSide &low, const ConflictSide &high)
 {
-    auto side = [](const Term &t) {
-        // An input, or a bound whose source this click has not seen, has nothing to add.
-        const bool bare = t.source.empty() || t.source == t.name;
-        return t.name + " " + phraseNumber(t.value) + (bare ? std::string() : " [" + t.source + "]");
-    };
-    const char *relation = low.value > high.value    ? " > "
-                           : low.value == high.value ? " = "
-                           : low.value < high.value  ? " < "
-                                                     : " no comparable amb ";
-    const std::string by = phraseNumber(std::fabs(low.value - high.value));
-    screens.recordConflict(side(low) + relation + side(high) + ", diferència " + by);
+    screens.recordConflict(conflictPhrase(low, high));
 }
 
-Planner::Term Planner::depthToMachine() const
-{
-    return {v.depthIsThickness ? "gruix a mecanitzar" : "profunditat de ranura", P(), ""};
-}
+ConflictSide Planner::depthToMachine() const { return {depthToMachineName(v.depthIsThickness), P(), ""}; }
 
 void Planner::applyFirstPassesCaption(Screen screen, int n)
 {
     const bool r3 = screen == Screen::rescil3;
     const char *count = r3 ? "rescil3num" : "rescil41num";
     if (n == 1) {
-        screens.writeCaption(screen, "Label8", "Primera passada");
+        screens.writeCaption(screen, "Label8", planRowLabel(PlanRow::first, 1));
         screens.setControlVisible(screen, count, false);
         screens.setControlLeft(screen, "Label8", r3 ? 2415 : 2205);
     } else {
-        screens.writeCaption(screen, "Label8", "primeres passades");
+        screens.writeCaption(screen, "Label8", planRowLabel(PlanRow::first, n));
         screens.setControlVisible(screen, count, true);
         screens.setControlLeft(screen, "Label8", r3 ? 2835 : 2625);
     }
@@ -304,6 +278,7 @@ void Planner::showDiagnostic(Diagnostic d, int left, int top)
         if (std::string_view(other) != name)
             screens.setControlVisible(Screen::Formres1, other, false);
     screens.setControlVisible(Screen::Formres1, name, true);
+    screens.recordDiagnostic(d);
     screens.showScreen(Screen::Formres1);
 }
 
@@ -321,6 +296,7 @@ void Planner::showQ1c()
         screens.setControlVisible(Screen::Formres1, hidden, false);
     for (const char *shown : {"q1c", "textq1c", "label1q1c", "Label2q1c"})
         screens.setControlVisible(Screen::Formres1, shown, true);
+    screens.recordDiagnostic(Diagnostic::q1c);
     screens.showScreen(Screen::Formres1);
 }
 
@@ -333,35 +309,43 @@ bool typedMinimum(const CalcState &s, const Variant &v, int field, double value)
     return !(s.emptyRestrictions & fieldBit(field)) && !(v.dialogsWriteNoBound && value == kNoLowerBound);
 }
 
-const char *rowWords(PlanRow row, int count)
-{
-    switch (row) {
-    case PlanRow::entry: return "l'entrada d'eina";
-    case PlanRow::first: return count == 1 ? "la primera passada" : "les primeres passades";
-    case PlanRow::antepenultimate: return "l'avantpenúltima passada";
-    case PlanRow::penultimate: return "la penúltima passada";
-    case PlanRow::finishing: return "la passada d'acabat";
-    case PlanRow::none: break;
-    }
-    return "";
-}
-
 } // namespace
 
 void Planner::warnUnusedMinima()
 {
     if (typedMinimum(s, v, 11, s.aumin))
-        screens.recordWarning("aumin (altres) " + W(s.aumin) +
-                              " mm no entra en cap límit: la profunditat de passada mínima aamin només la fixen "
-                              "atmin i avmin.");
+        screens.recordWarning(warning::unusedMinimum(Quantity::depth, s.aumin));
     if (typedMinimum(s, v, 13, s.fumin))
-        screens.recordWarning("fumin (altres) " + W(s.fumin) +
-                              " mm/rev no entra en cap límit: la velocitat d'avanç mínima famin només la fixen ftmin "
-                              "i fvmin.");
+        screens.recordWarning(warning::unusedMinimum(Quantity::feed, s.fumin));
 }
+
+namespace {
+
+// Above by more than rounding: 0,1·Ra for Ra 0,8 is 0,08000000000000002, and a warning that it exceeds
+// famax 0,08 would say both numbers alike.
+bool visiblyAbove(double value, double limit)
+{
+    return value > limit && phraseNumber(value) != phraseNumber(limit);
+}
+
+} // namespace
 
 void Planner::showResult(Screen screen)
 {
+    for (int i = 0; i < writtenCount; ++i) {
+        const Written &w = written[i];
+        if (w.screen != screen)
+            continue;
+        // The planner set aamax as the deepest pass; the penultimate pass adds to apen what the
+        // finishing pass leaves of the margin, and the entry takes the roughness's feed.
+        if (w.row == PlanRow::penultimate && w.quantity == Quantity::depth && visiblyAbove(w.value, s.aamax)) {
+            const bool fromApen = s.pas != 6;
+            screens.recordWarning(warning::penultimateAboveAamax(w.value, s.aamax, fromApen ? s.apen : NAN,
+                                                                 w.value - s.apen));
+        }
+        if (w.row == PlanRow::entry && w.quantity == Quantity::feed && visiblyAbove(w.value, s.famax))
+            screens.recordWarning(warning::entryFeedAboveFamax(w.value, s.famax));
+    }
     const bool aumin = typedMinimum(s, v, 11, s.aumin), fumin = typedMinimum(s, v, 13, s.fumin);
     for (int i = 0; i < writtenCount && (aumin || fumin); ++i) {
         const Written &w = written[i];
@@ -369,13 +353,9 @@ void Planner::showResult(Screen screen)
             continue;
         // The tool's entry is as deep as the tool is wide: no depth of cut.
         if (w.quantity == Quantity::depth && w.row != PlanRow::entry && aumin && w.value < s.aumin)
-            screens.recordWarning(std::string("La profunditat de ") + rowWords(w.row, firstPassesCount) + ", " +
-                                  phraseNumber(w.value) + " mm, és més petita que aumin (altres) " + W(s.aumin) +
-                                  " mm.");
+            screens.recordWarning(warning::belowMinimum(w.row, firstPassesCount, w.quantity, w.value, s.aumin));
         if (w.quantity == Quantity::feed && fumin && w.value < s.fumin)
-            screens.recordWarning(std::string("L'avanç de ") + rowWords(w.row, firstPassesCount) + ", " +
-                                  phraseNumber(w.value) + " mm/rev, és més petit que fumin (altres) " + W(s.fumin) +
-                                  " mm/rev.");
+            screens.recordWarning(warning::belowMinimum(w.row, firstPassesCount, w.quantity, w.value, s.fumin));
     }
     screens.showScreen(screen);
 }
@@ -399,14 +379,10 @@ double Planner::admissibleForce(double delta)
 
 void Planner::limits()
 {
-    Reason r = restrictionBound({1, 5, 8, 10}, true, s.aamax);
-    note(Bound::aamax, s.aamax, r);
-    r = restrictionBound({2, 6}, false, s.aamin);
-    note(Bound::aamin, s.aamin, r);
-    r = restrictionBound({3, 9, 12}, true, s.famax);
-    note(Bound::famax, s.famax, r);
-    r = restrictionBound({4, 7}, false, s.famin);
-    note(Bound::famin, s.famin, r);
+    for (const RestrictionBound &b : kRestrictionBounds) {
+        const Reason r = restrictionBound(b.bound, s.*b.member);
+        note(b.bound, s.*b.member, r);
+    }
     warnUnusedMinima();
 
     if (v.hasSingleEntryShortcut && s.lranura == s.amplada) {
@@ -419,23 +395,10 @@ void Planner::limits()
         return;
     }
     s.asmax = finite(32 * s.Ra / std::pow(s.BHN, 0.8), impossible::kRange);
-    {
-        Reason r;
-        r.cause = Cause::roughnessHardness;
-        r.numbers[0] = s.Ra;
-        r.numbers[1] = s.BHN;
-        r.fields = fieldBit(kRa) | fieldBit(kBHN);
-        note(Bound::asmax, s.asmax, r);
-    }
-    s.fsmax = s.Ra <= 3.2 ? 0.1 * s.Ra : 0.18 * std::pow(s.Ra, 0.5);
-    Reason roughness;
-    roughness.cause = Cause::roughness;
-    roughness.detail = s.Ra <= 3.2 ? 0 : 1;
-    roughness.numbers[0] = s.Ra;
-    roughness.fields = fieldBit(kRa);
-    note(Bound::fsmax, s.fsmax, roughness);
+    note(Bound::asmax, s.asmax, because::roughnessHardness(s.Ra, s.BHN));
+    finishingFeedFromRoughness();
     if (!(s.famin < s.fsmax && s.fsmax < s.famax && s.aamin < s.asmax && s.asmax < s.aamax)) {
-        const Term famin = bound(Bound::famin, s.famin), fsmax = bound(Bound::fsmax, s.fsmax),
+        const ConflictSide famin = bound(Bound::famin, s.famin), fsmax = bound(Bound::fsmax, s.fsmax),
                    famax = bound(Bound::famax, s.famax), aamin = bound(Bound::aamin, s.aamin),
                    asmax = bound(Bound::asmax, s.asmax), aamax = bound(Bound::aamax, s.aamax);
         if (!(s.famin < s.fsmax)) conflict(famin, fsmax);
@@ -450,11 +413,8 @@ void Planner::limits()
     s.Facabat = finite(s.Cp * s.asmax * fpow(s.fsmax, 0.75, impossible::kFinishingFeed), impossible::kRange);
     if (!(s.Facabat < s.Facabat_max)) {
         s.fsmax = fpow(divide(s.Facabat_max, s.asmax * s.Cp, impossible::kForce), kInvExp, impossible::kForce);
-        Reason r;
-        r.cause = Cause::finishingForce;
-        r.numbers[0] = s.Facabat_max;
-        r.numbers[1] = s.asmax;
-        r.numbers[2] = s.fletxa_acabat;
+        Reason r = because::finishingForce({.Facabat_max = s.Facabat_max, .asmax = s.asmax,
+                                            .deflection = s.fletxa_acabat});
         r.fields = fieldBit(v.forceField);
         involve(r, Bound::Facabat_max);
         involve(r, Bound::asmax);
@@ -469,13 +429,11 @@ void Planner::limits()
     note(Bound::Fdesbast_max, s.Fdesbast_max, deflectionBound(false));
     s.adesb = divide(s.Fdesbast_max, s.Cp * fpow(s.famax, 0.75, impossible::kFeed), impossible::kFeed);
     {
-        Reason r;
-        r.cause = Cause::roughingForce;
-        r.numbers[0] = s.Fdesbast_max;
-        r.numbers[1] = s.fletxa_desbast;
-        r.fields = fieldBit(v.forceField);
-        involve(r, Bound::Fdesbast_max);
+        Reason r = roughingForce();
         involve(r, Bound::famax);
+        // Exactly at aamax, lowering aamax lowers adesb too: a tie names both.
+        if (s.adesb == s.aamax)
+            involve(r, Bound::aamax);
         note(Bound::adesb, s.adesb, r);
     }
     if (s.adesb < s.aamin) {
@@ -517,50 +475,48 @@ void Planner::pas4()
 {
     s.pas = 4;
     Reason r;
-    r.cause = Cause::penultimate;
-    r.thickness = v.depthIsThickness;
-    r.numbers[2] = s.marge;
-    // The margin is asmax − aamin.
-    involve(r, Bound::asmax);
-    involve(r, Bound::aamin);
+    auto penultimate = [&](detail::Apen kind, int row = 0) {
+        return because::penultimate({.kind = kind, .thickness = v.depthIsThickness, .row = row,
+                                     .margin = kind <= detail::apenNarrowMargin ? s.marge : 0,
+                                     .adesb = kind == detail::apenRoughing ? s.adesb : 0});
+    };
     if (s.marge > 4.4) {
         s.apen = 11;
-        r.detail = detail::apenWideMargin;
+        r = penultimate(detail::apenWideMargin);
     } else if (s.marge <= 0.1) {
         s.apen = 1;
-        r.detail = detail::apenNarrowMargin;
+        r = penultimate(detail::apenNarrowMargin);
     } else {
         const float m = static_cast<float>(s.marge);
+        r = penultimate(detail::apenTable); // no row found: apen stays that of an earlier run
         bool found = false;
         for (int row = 15; row >= 1 && !found; --row)
             for (int col = 10; col >= 1; --col)
                 if (kAllowance[row][col] <= m) {
                     s.apen = kAllowance[row][0];
-                    r.detail = detail::apenTable;
-                    r.row = static_cast<std::int8_t>(row);
+                    r = penultimate(detail::apenTable, row);
                     found = true;
                     break;
                 }
     }
+    // The margin is asmax − aamin.
+    involve(r, Bound::asmax);
+    involve(r, Bound::aamin);
     const double limit = 1.33 * s.adesb;
     if (limit < s.apen) {
         s.apen = limit;
-        r = Reason{};
-        r.cause = Cause::penultimate;
-        r.thickness = v.depthIsThickness;
-        r.detail = detail::apenRoughing;
-        r.numbers[3] = s.adesb;
+        r = penultimate(detail::apenRoughing);
         involve(r, Bound::adesb);
     }
     if (s.apen > s.aamax) {
         s.apen = s.aamax;
-        r = Reason{};
-        r.cause = Cause::penultimate;
-        r.thickness = v.depthIsThickness;
-        r.detail = detail::apenAamax;
+        r = penultimate(detail::apenAamax);
+        involve(r, Bound::aamax);
+    } else if (s.apen == s.aamax) {
+        // A tie: the row or 1,33·adesb gives apen, and so does aamax; lowering aamax lowers it.
         involve(r, Bound::aamax);
     }
-    r.numbers[0] = s.apen;
+    because::setApen(r, s.apen);
     apenWhy = r;
     pas5();
 }
@@ -607,161 +563,135 @@ void Planner::pas9()
         pas12();
 }
 
+void Planner::finishingFeedFromRoughness()
+{
+    s.fsmax = s.Ra <= 3.2 ? 0.1 * s.Ra : 0.18 * std::pow(s.Ra, 0.5);
+    note(Bound::fsmax, s.fsmax, because::roughness(s.Ra));
+}
+
 void Planner::pas10()
 {
     const double p = P();
-    Reason depth;
-    depth.cause = Cause::singlePass;
-    depth.thickness = v.depthIsThickness;
-    depth.numbers[0] = p;
+    const bool withinAsmax = p <= s.asmax;
+    const bool thickness = v.depthIsThickness;
+    Reason depth = because::singlePass(
+        {.kind = withinAsmax ? (thickness ? detail::thicknessNotAboveAsmax : detail::depthNotAboveAsmax)
+                             : (thickness ? detail::thicknessTwiceAamin : detail::depthTwiceAamin),
+         .depth = p,
+         .limit = withinAsmax ? s.asmax : 2 * s.aamin,
+         .width = v.pas10ShowsToolEntry ? s.amplada : 0});
     depth.fields = fieldBit(v.depthField);
-    if (p <= s.asmax) {
-        depth.detail = v.depthIsThickness ? detail::thicknessNotAboveAsmax : detail::depthNotAboveAsmax;
-        depth.numbers[1] = s.asmax;
-        involve(depth, Bound::asmax);
-    } else {
-        depth.detail = v.depthIsThickness ? detail::thicknessTwiceAamin : detail::depthTwiceAamin;
-        depth.numbers[1] = 2 * s.aamin;
-        involve(depth, Bound::aamin);
-    }
-    if (v.pas10ShowsToolEntry) {
-        s.fsmax = s.Ra <= 3.2 ? 0.1 * s.Ra : 0.18 * std::pow(s.Ra, 0.5);
-        Reason roughness;
-        roughness.cause = Cause::roughness;
-        roughness.detail = s.Ra <= 3.2 ? 0 : 1;
-        roughness.numbers[0] = s.Ra;
-        roughness.fields = fieldBit(kRa);
-        note(Bound::fsmax, s.fsmax, roughness);
-        depth.numbers[2] = s.amplada;
-        depth.fields |= fieldBit(v.widthField);
-        if (v.hasSingleEntryShortcut && s.lranura == s.amplada) {
-            depth = Reason{};
-            depth.cause = Cause::singleEntry;
-            depth.numbers[0] = s.lranura;
-            depth.numbers[1] = s.amplada;
-            depth.fields = fieldBit(v.widthField) | fieldBit(v.lengthField);
-        }
-        write(Screen::rescil1, PlanRow::entry, Quantity::depth, s.amplada, depth, Pattern::Fixed2Opt3);
-        write(Screen::rescil1, PlanRow::entry, Quantity::feed, s.fsmax, at(Bound::fsmax), Pattern::Fixed5Opt6);
-    } else {
+    involve(depth, withinAsmax ? Bound::asmax : Bound::aamin);
+    if (!v.pas10ShowsToolEntry) {
         write(Screen::rescil1, PlanRow::finishing, Quantity::depth, s.gruix, depth);
         write(Screen::rescil1, PlanRow::finishing, Quantity::feed, s.fsmax, at(Bound::fsmax));
+        showResult(Screen::rescil1);
+        return;
     }
+    finishingFeedFromRoughness();
+    depth.fields |= fieldBit(v.widthField);
+    if (v.hasSingleEntryShortcut && s.lranura == s.amplada) {
+        depth = because::singleEntry({.length = s.lranura, .width = s.amplada});
+        depth.fields = fieldBit(v.widthField) | fieldBit(v.lengthField);
+    }
+    write(Screen::rescil1, PlanRow::entry, Quantity::depth, s.amplada, depth, Pattern::Fixed2Opt3);
+    write(Screen::rescil1, PlanRow::entry, Quantity::feed, s.fsmax, at(Bound::fsmax), Pattern::Fixed5Opt6);
     showResult(Screen::rescil1);
+}
+
+bool Planner::redistribute(int n, Bound from, double pass, Roughing &r)
+{
+    r.a1 = pass;
+    r.A = P() - n * pass - s.asmax - s.apen;
+    r.a1Why = at(from);
+    r.AWhy = antepenultimateRest(P(), n, from, pass);
+    if (!(r.A < s.aamin))
+        return true;
+    if (n == 0) {
+        // No first pass to take the shortfall from.
+        conflict(bound(Bound::aamin, s.aamin), {"avantpenúltima passada", r.A, phrase(r.AWhy, cause)});
+        showDiagnostic(Diagnostic::q1f, 2205, 2100);
+        return false;
+    }
+    r.a1 = (n * pass - (s.aamin - r.A)) / n;
+    r.A = s.aamin;
+    // The shortening is the antepenultimate's shortfall: it moves with all that pass was made of.
+    const Reason shortfall = r.AWhy;
+    r.a1Why = because::redistributed({.from = from, .value = pass, .shortening = pass - r.a1, .aamin = s.aamin});
+    r.a1Why.bounds |= shortfall.bounds;
+    r.a1Why.fields |= shortfall.fields;
+    involve(r.a1Why, from);
+    involve(r.a1Why, Bound::aamin);
+    r.AWhy = at(Bound::aamin);
+    return true;
+}
+
+void Planner::closeRoughing(Screen screen, int step, int n, const Roughing &r, const Reason &f1Why,
+                            const Reason &f2Why)
+{
+    const bool entry = v.hasToolEntryRow;
+    if (entry) write(screen, PlanRow::entry, Quantity::depth, s.amplada, toolWidth());
+    write(screen, PlanRow::first, Quantity::depth, r.a1, r.a1Why);
+    write(screen, PlanRow::antepenultimate, Quantity::depth, r.A, r.AWhy);
+    if (entry) write(screen, PlanRow::entry, Quantity::feed, s.fsmax, at(Bound::fsmax));
+    write(screen, PlanRow::first, Quantity::feed, r.f1, f1Why);
+    write(screen, PlanRow::antepenultimate, Quantity::feed, r.f2, f2Why);
+    s.pas = static_cast<std::int16_t>(step);
+    firstPassesDepth = n * r.a1 + r.A;
+    s.resta = P() - (n * r.a1 + r.A) - s.asmax;
+    pas11();
 }
 
 void Planner::pas12()
 {
-    const double p = P();
-    const std::int16_t k = countFrom(finite((p - s.apen - s.asmax) / s.adesb, impossible::kRange));
+    const std::int16_t k = countFrom(finite((P() - s.apen - s.asmax) / s.adesb, impossible::kRange));
     const int n = k - 1;
-    double a1 = s.adesb;
-    double A = p - n * s.adesb - s.asmax - s.apen;
-    Reason a1Why = at(Bound::adesb), AWhy = antepenultimateRest(p, n, Bound::adesb, s.adesb);
     screens.setControlVisible(Screen::rescil3, "rescil3pas1", true);
     screens.setControlVisible(Screen::rescil3, "rescil3ava1", true);
+    Roughing r;
     if (n == 0) {
         screens.setControlVisible(Screen::rescil3, "rescil3pas1", false);
         screens.setControlVisible(Screen::rescil3, "rescil3ava1", false);
-        if (A < s.aamin) {
-            conflict(bound(Bound::aamin, s.aamin), {"avantpenúltima passada", A, phrase(AWhy, cause)});
-            showDiagnostic(Diagnostic::q1f, 2205, 2100);
-            return;
-        }
-    } else if (n >= 1 && A < s.aamin) {
-        const double shortfall = s.aamin - A;
-        a1 = (n * s.adesb - shortfall) / n;
-        A = s.aamin;
-        a1Why = Reason{};
-        a1Why.cause = Cause::redistributed;
-        a1Why.from = Bound::adesb;
-        a1Why.numbers[0] = s.adesb;
-        a1Why.numbers[1] = s.adesb - a1;
-        a1Why.numbers[2] = s.aamin;
-        involve(a1Why, Bound::adesb);
-        involve(a1Why, Bound::aamin);
-        AWhy = at(Bound::aamin);
     }
-    Reason count;
-    count.cause = Cause::passesFit;
-    count.detail = detail::ofBound;
-    count.from = Bound::adesb;
-    count.numbers[0] = p - s.apen - s.asmax;
-    count.numbers[1] = s.adesb;
-    count.bounds = apenWhy.bounds;
-    count.fields = apenWhy.fields | fieldBit(v.depthField);
-    involve(count, Bound::adesb);
-    involve(count, Bound::asmax);
-    writeCount(Screen::rescil3, n, count);
+    if (!redistribute(n, Bound::adesb, s.adesb, r))
+        return;
+    writeCount(Screen::rescil3, n, passesFit(Bound::adesb, s.adesb));
     if (n == 0) {
         pas13();
         return;
     }
     applyFirstPassesCaption(Screen::rescil3, n);
-    Reason tool;
-    tool.cause = Cause::toolWidth;
-    tool.numbers[0] = s.amplada;
-    tool.fields = fieldBit(v.widthField);
-    if (v.hasToolEntryRow)
-        write(Screen::rescil3, PlanRow::entry, Quantity::depth, s.amplada, tool);
-    write(Screen::rescil3, PlanRow::first, Quantity::depth, a1, a1Why);
-    write(Screen::rescil3, PlanRow::antepenultimate, Quantity::depth, A, AWhy);
-    if (v.hasToolEntryRow)
-        write(Screen::rescil3, PlanRow::entry, Quantity::feed, s.fsmax, at(Bound::fsmax));
-    write(Screen::rescil3, PlanRow::first, Quantity::feed, s.famax, at(Bound::famax));
-    write(Screen::rescil3, PlanRow::antepenultimate, Quantity::feed, s.famax, at(Bound::famax));
-    s.pas = 12;
-    firstPassesDepth = n * a1 + A;
-    s.resta = p - (n * a1 + A) - s.asmax;
-    pas11();
+    r.f1 = r.f2 = s.famax;
+    closeRoughing(Screen::rescil3, 12, n, r, at(Bound::famax), at(Bound::famax));
+}
+
+Reason Planner::roughingFeed(double depth, double &feed) const
+{
+    // The feed at which a pass `depth` deep produces the force of a pass adesb deep at famax: as
+    // adesb was computed from Fdesbast_max at famax, famax cancels and the feed is the roughing force's.
+    feed = fpow(divide(s.adesb, depth, impossible::kPassDepth), kInvExp, impossible::kPassDepth) * s.famax;
+    if (feed >= s.famax) {
+        feed = s.famax;
+        return at(Bound::famax);
+    }
+    return roughingForce();
 }
 
 void Planner::pas13()
 {
     const double p = P();
-    Reason tool;
-    tool.cause = Cause::toolWidth;
-    tool.numbers[0] = s.amplada;
-    tool.fields = fieldBit(v.widthField);
-    // The feed at which a pass `depth` deep produces the force of a pass adesb deep at famax: as
-    // adesb was computed from Fdesbast_max at famax, famax cancels and the feed is the roughing force's.
-    auto roughingFeed = [&](double depth, double &feed) {
-        feed = fpow(divide(s.adesb, depth, impossible::kPassDepth), kInvExp, impossible::kPassDepth) * s.famax;
-        if (feed >= s.famax) {
-            feed = s.famax;
-            return at(Bound::famax);
-        }
-        Reason r;
-        r.cause = Cause::roughingForce;
-        r.numbers[0] = s.Fdesbast_max;
-        r.numbers[1] = s.fletxa_desbast;
-        r.fields = fieldBit(v.forceField);
-        involve(r, Bound::Fdesbast_max);
-        return r;
-    };
     if (s.aprim < s.aamax) {
         double fprim = 0;
         const Reason fprimWhy = roughingFeed(s.aprim, fprim);
-        Reason count;
-        count.cause = Cause::passesFit;
-        count.detail = detail::ofRoughingShare;
-        count.numbers[0] = p - s.apen - s.asmax;
-        count.numbers[1] = 1.33 * s.adesb;
-        count.bounds = apenWhy.bounds;
-        count.fields = apenWhy.fields | fieldBit(v.depthField);
-        involve(count, Bound::adesb);
-        involve(count, Bound::asmax);
-        Reason share = count;
-        share.cause = Cause::evenShare;
-        share.detail = 0;
-        share.thickness = v.depthIsThickness;
-        share.numbers[1] = s.nprim;
-        share.numbers[2] = 1.33 * s.adesb;
-        share.numbers[3] = s.adesb;
-        writeCount(Screen::rescil41, s.nprim, count);
+        writeCount(Screen::rescil41, s.nprim, passesFit(Bound::none, 1.33 * s.adesb));
         applyFirstPassesCaption(Screen::rescil41, s.nprim);
+        Reason share = because::evenShare({.thickness = v.depthIsThickness, .depth = p - s.apen - s.asmax,
+                                           .passes = s.nprim, .limit = 1.33 * s.adesb, .adesb = s.adesb});
+        const Reason count = passesFit(Bound::none, 1.33 * s.adesb);
+        share.bounds = count.bounds;
+        share.fields = count.fields;
         if (v.hasToolEntryRow)
-            write(Screen::rescil41, PlanRow::entry, Quantity::depth, s.amplada, tool);
+            write(Screen::rescil41, PlanRow::entry, Quantity::depth, s.amplada, toolWidth());
         write(Screen::rescil41, PlanRow::first, Quantity::depth, s.aprim, share);
         write(Screen::rescil41, PlanRow::first, Quantity::feed, fprim, fprimWhy);
         if (v.hasToolEntryRow)
@@ -776,169 +706,123 @@ void Planner::pas13()
         throw CalculationImpossible(impossible::kRoughingDepth);
     const std::int16_t k = countFrom(finite((p - s.apen - s.asmax) / s.aamax, impossible::kRange));
     const int n = k - 1;
-    double a1 = s.aamax;
-    double A = p - n * s.aamax - s.asmax - s.apen;
-    Reason a1Why = at(Bound::aamax), AWhy = antepenultimateRest(p, n, Bound::aamax, s.aamax);
-    if (A < s.aamin) {
-        // With no first pass there is nothing to take the shortfall from: as in pas12.
-        if (n == 0) {
-            conflict(bound(Bound::aamin, s.aamin), {"avantpenúltima passada", A, phrase(AWhy, cause)});
-            showDiagnostic(Diagnostic::q1f, 2205, 2100);
-            return;
-        }
-        a1 = (n * s.aamax - (s.aamin - A)) / n;
-        A = s.aamin;
-        a1Why = Reason{};
-        a1Why.cause = Cause::redistributed;
-        a1Why.from = Bound::aamax;
-        a1Why.numbers[0] = s.aamax;
-        a1Why.numbers[1] = s.aamax - a1;
-        a1Why.numbers[2] = s.aamin;
-        involve(a1Why, Bound::aamax);
-        involve(a1Why, Bound::aamin);
-        AWhy = at(Bound::aamin);
-    }
-    double f1 = 0, f2 = 0;
-    const Reason f1Why = roughingFeed(a1, f1), f2Why = roughingFeed(A, f2);
-    Reason count;
-    count.cause = Cause::passesFit;
-    count.detail = detail::ofBound;
-    count.from = Bound::aamax;
-    count.numbers[0] = p - s.apen - s.asmax;
-    count.numbers[1] = s.aamax;
-    count.bounds = apenWhy.bounds;
-    count.fields = apenWhy.fields | fieldBit(v.depthField);
-    involve(count, Bound::aamax);
-    involve(count, Bound::asmax);
+    Roughing r;
+    if (!redistribute(n, Bound::aamax, s.aamax, r))
+        return;
+    const Reason f1Why = roughingFeed(r.a1, r.f1), f2Why = roughingFeed(r.A, r.f2);
     screens.setControlVisible(Screen::rescil3, "rescil3pas1", true);
     screens.setControlVisible(Screen::rescil3, "rescil3ava1", true);
-    writeCount(Screen::rescil3, n, count);
+    writeCount(Screen::rescil3, n, passesFit(Bound::aamax, s.aamax));
     applyFirstPassesCaption(Screen::rescil3, n);
-    if (v.hasToolEntryRow)
-        write(Screen::rescil3, PlanRow::entry, Quantity::depth, s.amplada, tool);
-    write(Screen::rescil3, PlanRow::first, Quantity::depth, a1, a1Why);
-    write(Screen::rescil3, PlanRow::antepenultimate, Quantity::depth, A, AWhy);
-    if (v.hasToolEntryRow)
-        write(Screen::rescil3, PlanRow::entry, Quantity::feed, s.fsmax, at(Bound::fsmax));
-    write(Screen::rescil3, PlanRow::first, Quantity::feed, f1, f1Why);
-    write(Screen::rescil3, PlanRow::antepenultimate, Quantity::feed, f2, f2Why);
-    s.pas = 13;
-    firstPassesDepth = n * a1 + A;
-    s.resta = p - (n * a1 + A) - s.asmax;
-    pas11();
+    closeRoughing(Screen::rescil3, 13, n, r, f1Why, f2Why);
+}
+
+Reason Planner::penultimateFeed(int row, int col, const Reason &rowWhy, const Reason &marginWhy) const
+{
+    const Cause kind = s.marge < 0.08 ? Cause::smallMargin : col ? Cause::allowanceCell : Cause::noCell;
+    Reason r = because::penultimateFeed({.cause = kind, .row = row, .column = col, .margin = s.marge});
+    // The row is chosen by one depth, the column by the margin; under 0,08 mm the margin alone decides.
+    r.bounds = marginWhy.bounds | (kind == Cause::smallMargin ? 0 : rowWhy.bounds);
+    r.fields = marginWhy.fields | (kind == Cause::smallMargin ? 0 : rowWhy.fields);
+    return r;
+}
+
+Planner::LastPasses Planner::lastPasses()
+{
+    LastPasses l;
+    // The margin asmax − aamin chooses the allowance's column. The row is chosen by what the first
+    // passes leave, apen, or without first passes by the depth less asmax.
+    Reason marginWhy, restaWhy;
+    involve(marginWhy, Bound::asmax);
+    involve(marginWhy, Bound::aamin);
+    if (s.pas == 6) {
+        involve(restaWhy, Bound::asmax);
+        restaWhy.fields |= fieldBit(v.depthField);
+    } else {
+        restaWhy.bounds = apenWhy.bounds;
+        restaWhy.fields = apenWhy.fields;
+    }
+    // When no cell qualifies, the allowance stays that of an earlier run and the feed stays 0.
+    int row = rowFor(s.resta), col = 0;
+    detail::Allowance kind = detail::earlierAllowance;
+    if (s.marge < 0.08) {
+        s.ataula = 0.08;
+        l.fpen = 0.1;
+        kind = detail::marginUnder008;
+    } else if ((col = columnFor(row, s.marge))) {
+        s.ataula = kAllowance[row][col];
+        l.fpen = kAllowance[0][col];
+        kind = detail::tableCell;
+    }
+    l.fpenWhy = penultimateFeed(row, col, restaWhy, marginWhy);
+    l.XWhy = because::finishingAllowance(
+        {.kind = kind, .row = row, .column = col, .allowance = s.ataula, .aamin = s.aamin, .margin = s.marge});
+    l.XWhy.bounds = marginWhy.bounds | (kind == detail::marginUnder008 ? 0 : restaWhy.bounds);
+    l.XWhy.fields = marginWhy.fields | (kind == detail::marginUnder008 ? 0 : restaWhy.fields);
+    l.X = s.ataula + s.aamin;
+    if (s.pas == 6) {
+        l.Y = P() - l.X;
+        l.YWhy = because::penultimateRest(
+            {.finishing = l.XWhy, .thickness = v.depthIsThickness, .depth = P(), .finishingDepth = l.X});
+        l.YWhy.fields |= fieldBit(v.depthField);
+    } else {
+        l.Y = s.resta + s.marge - s.ataula;
+        // What the first passes leave is apen; the finishing pass leaves part of the margin to it.
+        l.YWhy = apenWhy;
+        l.YWhy.bounds |= l.XWhy.bounds;
+        l.YWhy.fields |= l.XWhy.fields;
+        because::setUnusedMargin(l.YWhy, s.marge - s.ataula);
+    }
+    if (l.Y < s.aamin) {
+        // Raised to aamin, the penultimate pass leaves the finishing pass the rest: the depth less
+        // aamin, or apen and the margin less aamin. The feed's margin is that finishing pass's.
+        l.X = l.X + l.Y - s.aamin;
+        s.marge = l.X - s.aamin;
+        l.Y = s.aamin;
+        Reason restWhy = s.pas == 6 ? Reason{} : restaWhy;
+        restWhy.fields |= s.pas == 6 ? fieldBit(v.depthField) : 0;
+        involve(restWhy, Bound::aamin);
+        if (s.pas != 6)
+            involve(restWhy, Bound::asmax);
+        l.XWhy = because::finishingRest(s.aamin);
+        l.XWhy.bounds = restWhy.bounds;
+        l.XWhy.fields = restWhy.fields;
+        l.YWhy = at(Bound::aamin);
+        row = rowFor(l.Y);
+        col = s.marge < 0.08 ? 0 : columnFor(row, s.marge);
+        if (s.marge < 0.08 || col) {
+            l.fpen = s.marge < 0.08 ? 0.1 : kAllowance[0][col];
+            l.fpenWhy = penultimateFeed(row, col, at(Bound::aamin), restWhy);
+        }
+    }
+    return l;
 }
 
 void Planner::pas11()
 {
-    const double p = P();
-    double X = 0, Y = 0, fpen = 0, Fpen = 0;
-    // The margin asmax − aamin chooses the allowance's column; the finishing pass adds aamin.
-    Reason margin;
-    involve(margin, Bound::asmax);
-    involve(margin, Bound::aamin);
-    // When no cell qualifies, the allowance stays that of an earlier run and the feed stays 0.
-    auto feedFrom = [&](int row, int col) {
-        Reason r = margin;
-        r.numbers[0] = s.marge;
-        r.row = static_cast<std::int8_t>(row);
-        if (s.marge < 0.08) {
-            r.cause = Cause::smallMargin;
-        } else if (col) {
-            r.cause = Cause::allowanceCell;
-            r.column = static_cast<std::int8_t>(col);
-        } else {
-            r.cause = Cause::noCell;
-        }
-        return r;
-    };
-    int row = rowFor(s.resta);
-    int col = 0;
-    std::uint8_t allowanceKind = detail::earlierAllowance;
-    if (s.marge < 0.08) {
-        s.ataula = 0.08;
-        fpen = 0.1;
-        allowanceKind = detail::marginUnder008;
-    } else if ((col = columnFor(row, s.marge))) {
-        s.ataula = kAllowance[row][col];
-        fpen = kAllowance[0][col];
-        allowanceKind = detail::tableCell;
-    }
-    Reason fpenWhy = feedFrom(row, col);
-    Reason XWhy = margin;
-    XWhy.cause = Cause::finishingAllowance;
-    XWhy.detail = allowanceKind;
-    XWhy.row = static_cast<std::int8_t>(row);
-    XWhy.column = static_cast<std::int8_t>(col);
-    XWhy.numbers[0] = s.ataula;
-    XWhy.numbers[1] = s.aamin;
-    XWhy.numbers[2] = s.marge;
-    X = s.ataula + s.aamin;
-    Reason YWhy;
-    if (s.pas == 6) {
-        Y = p - X;
-        YWhy = XWhy;
-        YWhy.cause = Cause::penultimateRest;
-        YWhy.thickness = v.depthIsThickness;
-        YWhy.fields |= fieldBit(v.depthField);
-        YWhy.numbers[0] = p;
-        YWhy.numbers[1] = X;
-        YWhy.numbers[2] = s.ataula;
-        YWhy.numbers[3] = s.aamin;
-        YWhy.numbers[4] = s.marge;
-    } else {
-        Y = s.resta + s.marge - s.ataula;
-        // What the first passes leave is apen; the finishing pass leaves part of the margin to it.
-        YWhy = apenWhy;
-        YWhy.bounds |= margin.bounds;
-        YWhy.fields |= margin.fields;
-        YWhy.numbers[1] = s.marge - s.ataula;
-    }
-    if (Y < s.aamin) {
-        X = X + Y - s.aamin;
-        s.marge = X - s.aamin;
-        Y = s.aamin;
-        XWhy = margin;
-        XWhy.cause = Cause::finishingRest;
-        XWhy.numbers[0] = s.aamin;
-        YWhy = at(Bound::aamin);
-        row = rowFor(Y);
-        col = s.marge < 0.08 ? 0 : columnFor(row, s.marge);
-        if (s.marge < 0.08) {
-            fpen = 0.1;
-            fpenWhy = feedFrom(row, 0);
-        } else if (col) {
-            fpen = kAllowance[0][col];
-            fpenWhy = feedFrom(row, col);
-        }
-    }
-    if (X < s.aamin) {
-        conflict(bound(Bound::aamin, s.aamin), {"passada d'acabat", X, phrase(XWhy, cause)});
+    LastPasses l = lastPasses();
+    if (l.X < s.aamin) {
+        conflict(bound(Bound::aamin, s.aamin), {"passada d'acabat", l.X, phrase(l.XWhy, cause)});
         showDiagnostic(Diagnostic::q1e, 2205, 2100);
         return;
     }
     s.Fdesbast_max = admissibleForce(s.fletxa_desbast);
     note(Bound::Fdesbast_max, s.Fdesbast_max, deflectionBound(false));
-    Fpen = s.Cp * Y * std::pow(fpen, 0.75);
-    if (Fpen > s.Fdesbast_max) {
-        fpen = fpow(divide(s.Fdesbast_max, Y * s.Cp, impossible::kPassDepth), kInvExp, impossible::kForce);
-        fpenWhy = Reason{};
-        fpenWhy.cause = Cause::roughingForce;
-        fpenWhy.numbers[0] = s.Fdesbast_max;
-        fpenWhy.numbers[1] = s.fletxa_desbast;
-        fpenWhy.fields = fieldBit(v.forceField);
-        involve(fpenWhy, Bound::Fdesbast_max);
+    if (s.Cp * l.Y * std::pow(l.fpen, 0.75) > s.Fdesbast_max) {
+        l.fpen = fpow(divide(s.Fdesbast_max, l.Y * s.Cp, impossible::kPassDepth), kInvExp, impossible::kForce);
+        l.fpenWhy = roughingForce();
     }
     double feed;
     Reason feedWhy;
-    if (s.famin < fpen && fpen < s.famax) {
-        feed = fpen;
-        feedWhy = fpenWhy;
-    } else if (fpen > s.famax) {
+    if (s.famin < l.fpen && l.fpen < s.famax) {
+        feed = l.fpen;
+        feedWhy = l.fpenWhy;
+    } else if (l.fpen > s.famax) {
         feed = s.famax;
         feedWhy = at(Bound::famax);
     } else {
-        const Term penultimate{"avanç de la penúltima passada", fpen, phrase(fpenWhy, cause)};
-        if (!(s.famin < fpen))
+        const ConflictSide penultimate{"avanç de la penúltima passada", l.fpen, phrase(l.fpenWhy, cause)};
+        if (!(s.famin < l.fpen))
             conflict(bound(Bound::famin, s.famin), penultimate);
         else
             conflict(penultimate, bound(Bound::famax, s.famax));
@@ -947,19 +831,16 @@ void Planner::pas11()
     }
     // Bounds of extreme magnitude can swamp the depth to machine in rounding; passes that do
     // not add up to it are no plan.
-    if (!(std::fabs(firstPassesDepth + Y + X - p) <= 1e-10 * std::max(std::fabs(p), 1.0)))
+    const double p = P();
+    if (!(std::fabs(firstPassesDepth + l.Y + l.X - p) <= 1e-10 * std::max(std::fabs(p), 1.0)))
         throw CalculationImpossible(impossible::kRange);
     const Screen screen = s.pas == 12 || (s.pas == 13 && s.aprim >= s.aamax) ? Screen::rescil3
                           : s.pas == 13                                      ? Screen::rescil41
                                                                              : Screen::rescil2;
-    Reason tool;
-    tool.cause = Cause::toolWidth;
-    tool.numbers[0] = s.amplada;
-    tool.fields = fieldBit(v.widthField);
     const bool entry = v.hasToolEntryRow;
-    if (entry) write(screen, PlanRow::entry, Quantity::depth, s.amplada, tool);
-    write(screen, PlanRow::penultimate, Quantity::depth, Y, YWhy);
-    write(screen, PlanRow::finishing, Quantity::depth, X, XWhy);
+    if (entry) write(screen, PlanRow::entry, Quantity::depth, s.amplada, toolWidth());
+    write(screen, PlanRow::penultimate, Quantity::depth, l.Y, l.YWhy);
+    write(screen, PlanRow::finishing, Quantity::depth, l.X, l.XWhy);
     if (entry) write(screen, PlanRow::entry, Quantity::feed, s.fsmax, at(Bound::fsmax));
     write(screen, PlanRow::penultimate, Quantity::feed, feed, feedWhy);
     write(screen, PlanRow::finishing, Quantity::feed, s.fsmax, at(Bound::fsmax));

@@ -17,10 +17,6 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-enum class Diagnostic { q1a, q1b, q1c, Q1d, q1e, q1f, q1g };
-
-const char *diagnosticName(Diagnostic d);
-
 class Planner {
 public:
     Planner(CalcState &state, const Variant &variant, ScreensPort &screens);
@@ -48,15 +44,19 @@ public:
     double admissibleForce(double delta);
 
 private:
-    // One side of a relation a diagnostic found broken: a bound or a depth, its value and what set it.
-    struct Term {
-        std::string name;
-        double value;
-        std::string source; // empty for an input such as the depth to machine
+    // The first passes and the antepenultimate pass of rescil3, with what set them.
+    struct Roughing {
+        double a1 = 0, A = 0, f1 = 0, f2 = 0;
+        Reason a1Why, AWhy;
+    };
+    // The penultimate and finishing passes pas11 works out before it checks them.
+    struct LastPasses {
+        double X = 0, Y = 0, fpen = 0;
+        Reason XWhy, YWhy, fpenWhy;
     };
 
     double P() const;
-    // Writes a value of the plan to the control that shows it on `screen`, then what set it, as data
+    // Writes a value of the plan to the control that shows it on `screen`, with what set it, as data
     // and as its phrase.
     void write(Screen screen, PlanRow row, Quantity quantity, double value, const Reason &why,
                Pattern pattern = Pattern::Fixed5);
@@ -73,16 +73,34 @@ private:
     Reason at(Bound bound) const;
     // The antepenultimate pass as what `n` first passes of `depth` (at `pass`), apen and asmax leave of `p`.
     Reason antepenultimateRest(double p, int n, Bound pass, double depth) const;
+    // The reasons several steps give alike.
+    Reason toolWidth() const;
+    Reason roughingForce() const;
+    // The count of first passes of `from` (none: of at most 1,33·adesb) `pass` deep.
+    Reason passesFit(Bound from, double pass) const;
+    // The penultimate feed from the allowance table: its row chosen by what `rowWhy` stands behind, its
+    // column by what `marginWhy` does.
+    Reason penultimateFeed(int row, int col, const Reason &rowWhy, const Reason &marginWhy) const;
+    // fsmax from the roughness, noted.
+    void finishingFeedFromRoughness();
+    // The feed of a roughing pass `depth` deep, famax or lowered by the roughing force.
+    Reason roughingFeed(double depth, double &feed) const;
+    // n first passes `pass` deep from `from`, the antepenultimate pass what they leave, shortened
+    // together when it falls under aamin; false after the q1f diagnostic when there is no first pass.
+    bool redistribute(int n, Bound from, double pass, Roughing &r);
+    // rescil3's roughing rows written, then the last passes (pas11).
+    void closeRoughing(Screen screen, int step, int n, const Roughing &r, const Reason &f1Why, const Reason &f2Why);
+    LastPasses lastPasses();
     // Adds a bound, what set it and its fields to what stands behind a value.
     void involve(Reason &r, Bound bound) const;
-    Reason restrictionBound(std::initializer_list<int> fields, bool upper, double &bound) const;
+    Reason restrictionBound(Bound bound, double &value) const;
     Reason deflectionBound(bool finishing) const;
     void warnUnusedMinima();
     // `low` < `high` (or <=) was required and does not hold: names both and by how much.
-    void conflict(const Term &low, const Term &high);
-    Term depthToMachine() const;
-    Term bound(Bound b, double value) const { return {boundName(b), value, why[int(b)]}; }
-    Term bound(const char *name, double value, Bound b) const { return {name, value, why[int(b)]}; }
+    void conflict(const ConflictSide &low, const ConflictSide &high);
+    ConflictSide depthToMachine() const;
+    ConflictSide bound(Bound b, double value) const { return {boundName(b), value, why[int(b)]}; }
+    ConflictSide bound(const char *name, double value, Bound b) const { return {name, value, why[int(b)]}; }
 
     CalcState &s;
     const Variant &v;

@@ -37,30 +37,45 @@ enum class Screen { rescil1, rescil2, rescil41, rescil3, Formres1 };
 
 const char *screenName(Screen screen);
 
+enum class Diagnostic { q1a, q1b, q1c, Q1d, q1e, q1f, q1g };
+
+const char *diagnosticName(Diagnostic d); // "q1a" … "q1g", as the error screen's controls are named
+
+// One value of the plan as a result screen shows it: which row and quantity it is, the exact number,
+// its caption, what set it as data and that reason's phrase.
+struct PlanValue {
+    PlanRow row;
+    Quantity quantity;
+    double value;
+    std::string caption;
+    const Reason &reason;
+    const std::string &why;
+};
+
 // The result screens and the error-management screen. Positions are in twips.
 class ScreensPort {
 public:
     virtual ~ScreensPort() = default;
+    // A fixed caption that is no value ("Primera passada").
     virtual void writeCaption(Screen screen, std::string_view control, const std::string &text) = 0;
     virtual void setControlVisible(Screen screen, std::string_view control, bool visible) = 0;
     virtual void moveControl(Screen screen, std::string_view control, int left, int top) = 0;
     virtual void setControlLeft(Screen screen, std::string_view control, int left) = 0;
     virtual void showScreen(Screen screen) = 0;
-    // The exact value behind a number caption, just before it is rounded for display;
-    // for checks of the plan's own arithmetic. Windows ignore it.
-    virtual void writeValue(Screen, std::string_view /*control*/, double /*value*/) {}
-    // What set the value just written to `control`, in one short Catalan phrase ("avmax (màquina)").
-    virtual void writeReason(Screen, std::string_view /*control*/, const std::string & /*why*/) {}
-    // A global bound of this calculation (aamax, aamin, famax, famin, asmax, fsmax, Facabat_max,
-    // Fdesbast_max), its value and where it came from. A later call for the same name replaces it.
-    virtual void recordBound(std::string_view /*name*/, double /*value*/, const std::string & /*source*/) {}
+    // A value of the plan, written to the control that shows it; by default its caption only.
+    virtual void writePlanValue(Screen screen, std::string_view control, const PlanValue &value);
+    // The first passes' count, written to its control (hidden for a single first pass), with its reason;
+    // by default its caption only.
+    virtual void writePassCount(Screen screen, std::string_view control, int count, const Reason &reason,
+                                const std::string &why);
+    // A global bound of this calculation, its value and what set it, as data and as its phrase. A later
+    // call for the same bound replaces it.
+    virtual void recordBound(Bound /*bound*/, double /*value*/, const Reason & /*reason*/,
+                             const std::string & /*source*/) {}
+    // The diagnostic the error screen is about to show.
+    virtual void recordDiagnostic(Diagnostic /*diagnostic*/) {}
     // For a diagnostic: one bound that conflicts, with its value and source, and by how much.
     virtual void recordConflict(const std::string & /*phrase*/) {}
-    // What set the value just written to `control`, as data: the row and quantity of the plan it is,
-    // and its reason. Sent just before writeReason gives the same reason's phrase.
-    virtual void writeCause(Screen, std::string_view /*control*/, PlanRow, Quantity, const Reason &) {}
-    // A global bound's cause as data, sent just before recordBound gives its value and phrase.
-    virtual void recordBoundCause(Bound, const Reason &) {}
     // One Catalan sentence for the planner: an input that acts otherwise than it may seem to.
     virtual void recordWarning(const std::string & /*sentence*/) {}
 };

@@ -3,6 +3,7 @@
 // with their start-up texts, names and units, the clamping choice, and its CÀLCUL.
 #include "plan_record.h"
 #include "ports.h"
+#include "restrictions.h"
 #include "state.h"
 #include "variant.h"
 
@@ -20,9 +21,6 @@ namespace torn {
 
 using Calculation = void (*)(CalcState &, FieldsPort &, MessagePort &, ScreensPort &);
 
-// Where a field sits on the main screen: one of the four restriction groups, or the part's band.
-enum class FieldGroup { Tecnologiques, Maquina, Eina, Altres, Part };
-
 struct FieldInfo {
     const char *name;    // "x14"
     FieldGroup group;
@@ -33,29 +31,16 @@ struct FieldInfo {
 };
 
 // x1 … x19, the same in both programs: the restrictions (empty at start-up) and the part's material,
-// deflections and distance to the clamping point. This table is the one place of their start-up
-// texts: the main screens' field rows take theirs from the programs' descriptions.
-inline constexpr FieldInfo kSharedFields[] = {
-    {"x1", FieldGroup::Tecnologiques, "", "atmax", "Profunditat de passada màxima", "mm"},
-    {"x2", FieldGroup::Tecnologiques, "", "atmin", "Profunditat de passada mínima", "mm"},
-    {"x3", FieldGroup::Tecnologiques, "", "ftmax", "Velocitat d'avanç màxima", "mm/rev"},
-    {"x4", FieldGroup::Tecnologiques, "", "ftmin", "Velocitat d'avanç mínima", "mm/rev"},
-    {"x5", FieldGroup::Maquina, "", "avmax", "Profunditat de passada màxima", "mm"},
-    {"x6", FieldGroup::Maquina, "", "avmin", "Profunditat de passada mínima", "mm"},
-    {"x7", FieldGroup::Maquina, "", "fvmin", "Velocitat d'avanç mínima", "mm/rev"},
-    {"x8", FieldGroup::Eina, "", "akmax", "Profunditat de passada màxima", "mm"},
-    {"x9", FieldGroup::Eina, "", "fkmax", "Velocitat d'avanç màxima", "mm/rev"},
-    {"x10", FieldGroup::Altres, "", "aumax", "Profunditat de passada màxima", "mm"},
-    {"x11", FieldGroup::Altres, "", "aumin", "Profunditat de passada mínima", "mm"},
-    {"x12", FieldGroup::Altres, "", "fumax", "Velocitat d'avanç màxima", "mm/rev"},
-    {"x13", FieldGroup::Altres, "", "fumin", "Velocitat d'avanç mínima", "mm/rev"},
-    {"x14", FieldGroup::Part, "180", "BHN", "Duresa material", ""},
-    {"x15", FieldGroup::Part, "0.016", "δfinish", "Deflexió acabat", "mm"},
-    {"x16", FieldGroup::Part, "210000", "E", "Mòdul de Young", "N/mm²"},
-    {"x17", FieldGroup::Part, "0.8", "Ra", "Rug. superficial", "μm"},
-    {"x18", FieldGroup::Part, "0.1", "δrough", "Deflexió desbast", "mm"},
-    {"x19", FieldGroup::Part, "28", "L", "Dist. eina-punt fixació", "mm"},
-};
+// deflections and distance to the clamping point, as the restriction and part tables give them.
+inline constexpr auto kSharedFields = [] {
+    std::array<FieldInfo, kRestrictionCount + std::size(kPartInputs)> all{};
+    std::size_t i = 0;
+    for (const RestrictionInfo &r : kRestrictionTable)
+        all[i++] = {r.name, r.group, "", r.symbol, restrictionLabel(r), restrictionUnit(r)};
+    for (const PartInputInfo &p : kPartInputs)
+        all[i++] = {p.name, FieldGroup::Part, p.startup, p.symbol, p.label, p.unit};
+    return all;
+}();
 inline constexpr std::size_t kSharedFieldCount = std::size(kSharedFields);
 
 // A program's whole field list: the shared fields followed by its own.

@@ -2,6 +2,7 @@
 
 #include "allowance.h"
 #include "notation.h"
+#include "restrictions.h"
 
 #include <charconv>
 #include <cmath>
@@ -42,17 +43,40 @@ const char *boundUnit(Bound bound)
     return "";
 }
 
-const char *planRowName(PlanRow row)
+namespace {
+
+// The plan's rows, named once: the record's kind, the screens' label and the words of a sentence.
+struct RowNames {
+    PlanRow row;
+    const char *name, *label, *words, *wordsOfMany;
+};
+constexpr RowNames kRowNames[] = {
+    {PlanRow::none, "", "", "", ""},
+    {PlanRow::entry, "entrada", "Entrada d'eina", "l'entrada d'eina", "l'entrada d'eina"},
+    {PlanRow::first, "primeres", "primeres passades", "la primera passada", "les primeres passades"},
+    {PlanRow::antepenultimate, "avantpenultima", "Avantpenúltima passada", "l'avantpenúltima passada",
+     "l'avantpenúltima passada"},
+    {PlanRow::penultimate, "penultima", "Penúltima passada", "la penúltima passada", "la penúltima passada"},
+    {PlanRow::finishing, "acabat", "Passada d'acabat", "la passada d'acabat", "la passada d'acabat"},
+};
+
+const RowNames &rowNames(PlanRow row)
 {
-    switch (row) {
-    case PlanRow::none: return "";
-    case PlanRow::entry: return "entrada";
-    case PlanRow::first: return "primeres";
-    case PlanRow::antepenultimate: return "avantpenultima";
-    case PlanRow::penultimate: return "penultima";
-    case PlanRow::finishing: return "acabat";
-    }
-    return "";
+    const auto i = static_cast<std::size_t>(row);
+    return i < std::size(kRowNames) ? kRowNames[i] : kRowNames[0];
+}
+
+} // namespace
+
+const char *planRowName(PlanRow row) { return rowNames(row).name; }
+const char *planRowLabel(PlanRow row, int count)
+{
+    // A single first pass is named as the screen names it then.
+    return row == PlanRow::first && count == 1 ? "Primera passada" : rowNames(row).label;
+}
+const char *planRowWords(PlanRow row, int count)
+{
+    return count == 1 ? rowNames(row).words : rowNames(row).wordsOfMany;
 }
 
 const char *quantityName(Quantity q)
@@ -97,6 +121,28 @@ const char *causeName(Cause cause)
 namespace {
 
 std::string num(double x) { return phraseNumber(x); }
+
+// The slots of Reason::numbers, by cause: the one place that orders them. The constructors below
+// write them and phrase() reads them.
+namespace slot {
+constexpr int boundValue = 0;                                          // restrictions
+constexpr int Ra = 0, BHN = 1;                                         // roughness, roughnessHardness
+constexpr int deflection = 0;                                          // deflection
+constexpr int Facabat_max = 0, forceAsmax = 1, finishingDeflection = 2; // finishingForce
+constexpr int Fdesbast_max = 0, roughingDeflection = 1;                // roughingForce
+constexpr int width = 0;                                               // toolWidth
+constexpr int entryLength = 0, entryWidth = 1;                         // singleEntry
+constexpr int passDepth = 0, passLimit = 1, passWidth = 2;             // singlePass
+constexpr int margin = 0;                                              // allowanceCell, smallMargin, noCell
+constexpr int allowance = 0, allowanceAamin = 1, allowanceMargin = 2;  // finishingAllowance
+constexpr int restAamin = 0;                                           // finishingRest
+constexpr int apen = 0, unusedMargin = 1, apenMargin = 2, apenAdesb = 3; // penultimate
+constexpr int penDepth = 0, penFinishing = 1, penAllowance = 2, penAamin = 3, penMargin = 4; // penultimateRest
+constexpr int anteDepth = 0, antePasses = 1, antePassDepth = 2, anteApen = 3, anteAsmax = 4; // antepenultimateRest
+constexpr int shareDepth = 0, sharePasses = 1, shareLimit = 2, shareAdesb = 3; // evenShare
+constexpr int redistValue = 0, redistShortening = 1, redistAamin = 2;  // redistributed
+constexpr int fitDepth = 0, fitPass = 1;                               // passesFit
+} // namespace slot
 
 // Controls by screen, row and quantity: depth, feed, count. A screen without the row has none.
 struct RowControls {
@@ -146,21 +192,10 @@ const RowControls *rowControls(Screen screen, PlanRow row)
     return nullptr;
 }
 
-// The restrictions x1 … x13 as the phrases name them.
-struct RestrictionName {
-    const char *symbol, *group;
-};
-constexpr RestrictionName kRestrictions[13] = {
-    {"atmax", "tecnològiques"}, {"atmin", "tecnològiques"}, {"ftmax", "tecnològiques"}, {"ftmin", "tecnològiques"},
-    {"avmax", "màquina"},       {"avmin", "màquina"},       {"fvmin", "màquina"},       {"akmax", "eina"},
-    {"fkmax", "eina"},          {"aumax", "altres"},        {"aumin", "altres"},        {"fumax", "altres"},
-    {"fumin", "altres"},
-};
-
 std::string tableRow(int row) { return num(static_cast<double>(kAllowance[row][0])); }
 std::string tableColumn(int col) { return num(static_cast<double>(kAllowance[0][col])); }
 
-std::string depthName(const Reason &r) { return r.thickness ? "gruix a mecanitzar" : "profunditat de ranura"; }
+std::string depthName(const Reason &r) { return depthToMachineName(r.thickness); }
 
 // The finishing pass's allowance, by where it came from (Cause::finishingAllowance's numbers, or
 // penultimateRest's shifted by `at`).
@@ -209,6 +244,62 @@ int sheetRowNumber(Screen screen, PlanRow row)
     return r ? r->number : -1;
 }
 
+std::string conflictPhrase(const ConflictSide &low, const ConflictSide &high)
+{
+    auto side = [](const ConflictSide &t) {
+        // An input, or a bound whose source this click has not seen, has nothing to add.
+        const bool bare = t.source.empty() || t.source == t.name;
+        return t.name + " " + phraseNumber(t.value) + (bare ? std::string() : " [" + t.source + "]");
+    };
+    const char *relation = low.value > high.value    ? " > "
+                           : low.value == high.value ? " = "
+                           : low.value < high.value  ? " < "
+                                                     : " no comparable amb ";
+    const std::string by = phraseNumber(std::fabs(low.value - high.value));
+    return side(low) + relation + side(high) + ", diferència " + by;
+}
+
+const char *depthToMachineName(bool thickness) { return thickness ? "gruix a mecanitzar" : "profunditat de ranura"; }
+
+namespace warning {
+
+std::string unusedMinimum(Quantity quantity, double value)
+{
+    if (quantity == Quantity::depth)
+        return "aumin (altres) " + W(value) +
+               " mm no entra en cap límit: la profunditat de passada mínima aamin només la fixen atmin i avmin.";
+    return "fumin (altres) " + W(value) +
+           " mm/rev no entra en cap límit: la velocitat d'avanç mínima famin només la fixen ftmin i fvmin.";
+}
+
+std::string belowMinimum(PlanRow row, int count, Quantity quantity, double value, double minimum)
+{
+    if (quantity == Quantity::depth)
+        return std::string("La profunditat de ") + planRowWords(row, count) + ", " + phraseNumber(value) +
+               " mm, és més petita que aumin (altres) " + W(minimum) + " mm.";
+    return std::string("L'avanç de ") + planRowWords(row, count) + ", " + phraseNumber(value) +
+           " mm/rev, és més petit que fumin (altres) " + W(minimum) + " mm/rev.";
+}
+
+std::string penultimateAboveAamax(double depth, double aamax, double apen, double unused)
+{
+    std::string s = "La penúltima passada, " + phraseNumber(depth) + " mm, és més fonda que aamax " +
+                    phraseNumber(aamax) + " mm: la supera en " + phraseNumber(depth - aamax) + " mm";
+    if (!std::isnan(apen))
+        s += ", perquè a apen " + phraseNumber(apen) + " mm s'hi afegeix el marge que l'acabat no fa servir, " +
+             phraseNumber(unused) + " mm";
+    return s + ".";
+}
+
+std::string entryFeedAboveFamax(double feed, double famax)
+{
+    return "L'avanç de " + std::string(planRowWords(PlanRow::entry)) + ", " + phraseNumber(feed) +
+           " mm/rev, és més gran que famax " + phraseNumber(famax) + " mm/rev: el supera en " +
+           phraseNumber(feed - famax) + " mm/rev.";
+}
+
+} // namespace warning
+
 std::string phraseNumber(double x)
 {
     if (!std::isfinite(x))
@@ -230,6 +321,192 @@ std::string phraseNumber(double x)
     return W(rounded);
 }
 
+namespace because {
+
+namespace {
+Reason of(Cause cause, std::uint8_t detail = 0)
+{
+    Reason r;
+    r.cause = cause;
+    r.detail = detail;
+    return r;
+}
+} // namespace
+
+Reason restrictions(double bound, std::uint16_t fields, std::uint16_t emptied, std::uint16_t unbounded)
+{
+    Reason r = of(Cause::restrictions);
+    r.numbers[slot::boundValue] = bound;
+    r.restrictions = fields;
+    r.emptied = emptied;
+    r.unbounded = unbounded;
+    r.fields = fields;
+    return r;
+}
+
+Reason roughness(double Ra)
+{
+    Reason r = of(Cause::roughness, Ra <= 3.2 ? 0 : 1);
+    r.numbers[slot::Ra] = Ra;
+    r.fields = fieldBit(kRa);
+    return r;
+}
+
+Reason roughnessHardness(double Ra, double BHN)
+{
+    Reason r = of(Cause::roughnessHardness);
+    r.numbers[slot::Ra] = Ra;
+    r.numbers[slot::BHN] = BHN;
+    r.fields = fieldBit(kRa) | fieldBit(kBHN);
+    return r;
+}
+
+Reason deflection(detail::Deflection kind, double deflection)
+{
+    Reason r = of(Cause::deflection, kind);
+    r.numbers[slot::deflection] = deflection;
+    return r;
+}
+
+Reason finishingForce(const FinishingForce &a)
+{
+    Reason r = of(Cause::finishingForce);
+    r.numbers[slot::Facabat_max] = a.Facabat_max;
+    r.numbers[slot::forceAsmax] = a.asmax;
+    r.numbers[slot::finishingDeflection] = a.deflection;
+    return r;
+}
+
+Reason roughingForce(const RoughingForce &a)
+{
+    Reason r = of(Cause::roughingForce);
+    r.numbers[slot::Fdesbast_max] = a.Fdesbast_max;
+    r.numbers[slot::roughingDeflection] = a.deflection;
+    return r;
+}
+
+Reason toolWidth(double width)
+{
+    Reason r = of(Cause::toolWidth);
+    r.numbers[slot::width] = width;
+    return r;
+}
+
+Reason singleEntry(const SingleEntry &a)
+{
+    Reason r = of(Cause::singleEntry);
+    r.numbers[slot::entryLength] = a.length;
+    r.numbers[slot::entryWidth] = a.width;
+    return r;
+}
+
+Reason singlePass(const SinglePass &a)
+{
+    Reason r = of(Cause::singlePass, a.kind);
+    r.thickness = a.kind == detail::thicknessNotAboveAsmax || a.kind == detail::thicknessTwiceAamin;
+    r.numbers[slot::passDepth] = a.depth;
+    r.numbers[slot::passLimit] = a.limit;
+    r.numbers[slot::passWidth] = a.width;
+    return r;
+}
+
+Reason penultimateFeed(const PenultimateFeed &a)
+{
+    Reason r = of(a.cause);
+    r.row = static_cast<std::int8_t>(a.row);
+    r.column = static_cast<std::int8_t>(a.cause == Cause::allowanceCell ? a.column : 0);
+    r.numbers[slot::margin] = a.margin;
+    return r;
+}
+
+Reason finishingAllowance(const FinishingAllowance &a)
+{
+    Reason r = of(Cause::finishingAllowance, a.kind);
+    r.row = static_cast<std::int8_t>(a.row);
+    r.column = static_cast<std::int8_t>(a.column);
+    r.numbers[slot::allowance] = a.allowance;
+    r.numbers[slot::allowanceAamin] = a.aamin;
+    r.numbers[slot::allowanceMargin] = a.margin;
+    return r;
+}
+
+Reason finishingRest(double aamin)
+{
+    Reason r = of(Cause::finishingRest);
+    r.numbers[slot::restAamin] = aamin;
+    return r;
+}
+
+Reason penultimate(const Penultimate &a)
+{
+    Reason r = of(Cause::penultimate, a.kind);
+    r.thickness = a.thickness;
+    r.row = static_cast<std::int8_t>(a.row);
+    r.numbers[slot::apenMargin] = a.margin;
+    r.numbers[slot::apenAdesb] = a.adesb;
+    return r;
+}
+
+void setApen(Reason &penultimate, double apen) { penultimate.numbers[slot::apen] = apen; }
+void setUnusedMargin(Reason &penultimate, double unused) { penultimate.numbers[slot::unusedMargin] = unused; }
+
+Reason penultimateRest(const PenultimateRest &a)
+{
+    Reason r = a.finishing;
+    r.cause = Cause::penultimateRest;
+    r.thickness = a.thickness;
+    r.numbers[slot::penDepth] = a.depth;
+    r.numbers[slot::penFinishing] = a.finishingDepth;
+    r.numbers[slot::penAllowance] = a.finishing.numbers[slot::allowance];
+    r.numbers[slot::penAamin] = a.finishing.numbers[slot::allowanceAamin];
+    r.numbers[slot::penMargin] = a.finishing.numbers[slot::allowanceMargin];
+    return r;
+}
+
+Reason antepenultimateRest(const AntepenultimateRest &a)
+{
+    Reason r = of(Cause::antepenultimateRest);
+    r.thickness = a.thickness;
+    r.numbers[slot::anteDepth] = a.depth;
+    r.numbers[slot::antePasses] = a.passes;
+    r.numbers[slot::antePassDepth] = a.passDepth;
+    r.numbers[slot::anteApen] = a.apen;
+    r.numbers[slot::anteAsmax] = a.asmax;
+    return r;
+}
+
+Reason evenShare(const EvenShare &a)
+{
+    Reason r = of(Cause::evenShare);
+    r.thickness = a.thickness;
+    r.numbers[slot::shareDepth] = a.depth;
+    r.numbers[slot::sharePasses] = a.passes;
+    r.numbers[slot::shareLimit] = a.limit;
+    r.numbers[slot::shareAdesb] = a.adesb;
+    return r;
+}
+
+Reason redistributed(const Redistributed &a)
+{
+    Reason r = of(Cause::redistributed);
+    r.from = a.from;
+    r.numbers[slot::redistValue] = a.value;
+    r.numbers[slot::redistShortening] = a.shortening;
+    r.numbers[slot::redistAamin] = a.aamin;
+    return r;
+}
+
+Reason passesFit(const PassesFit &a)
+{
+    Reason r = of(Cause::passesFit, a.from == Bound::none ? detail::ofRoughingShare : detail::ofBound);
+    r.from = a.from;
+    r.numbers[slot::fitDepth] = a.depth;
+    r.numbers[slot::fitPass] = a.pass;
+    return r;
+}
+
+} // namespace because
+
 std::string phrase(const Reason &r, const Reason *boundReasons)
 {
     const double *n = r.numbers;
@@ -237,104 +514,118 @@ std::string phrase(const Reason &r, const Reason *boundReasons)
     case Cause::none: return boundName(r.at);
     case Cause::restrictions: {
         std::string s;
-        for (int i = 0; i < 13; ++i) {
-            if (!(r.restrictions & (1u << i)))
+        for (const RestrictionInfo &x : kRestrictionTable) {
+            const auto bit = fieldBit(x.field);
+            if (!(r.restrictions & bit))
                 continue;
             if (!s.empty())
                 s += " = ";
-            s += kRestrictions[i].symbol;
+            s += x.symbol;
             s += " (";
-            s += kRestrictions[i].group;
+            s += groupWords(x.group);
             s += ')';
-            if (r.emptied & (1u << i))
-                s += " buida, per defecte " + W(n[0]);
-            else if (r.unbounded & (1u << i))
-                s += " sense cota, " + W(n[0]);
+            if (r.emptied & bit)
+                s += " buida, per defecte " + W(n[slot::boundValue]);
+            else if (r.unbounded & bit)
+                s += " sense cota, " + W(n[slot::boundValue]);
         }
         return s;
     }
     case Cause::roughness:
-        return "rugositat Ra " + num(n[0]) + (r.detail == 0 ? " µm: 0,1·Ra" : " µm: 0,18·Ra^0,5");
+        return "rugositat Ra " + num(n[slot::Ra]) + (r.detail == 0 ? " µm: 0,1·Ra" : " µm: 0,18·Ra^0,5");
     case Cause::roughnessHardness:
-        return "rugositat Ra " + num(n[0]) + " µm i duresa BHN " + num(n[1]) + ": 32·Ra/BHN^0,8";
+        return "rugositat Ra " + num(n[slot::Ra]) + " µm i duresa BHN " + num(n[slot::BHN]) + ": 32·Ra/BHN^0,8";
     case Cause::deflection: {
         static const char *const kinds[] = {"deflexió d'acabat ", "deflexió d'acabat ", "deflexió de desbast ",
                                             "deflexió de desbast ", "deflexió d'acabat ", "deflexió de desbast "};
         static const char *const clamping[] = {" mm, embridament simple", " mm, embridament doble",
                                                " mm, embridament simple", " mm, embridament doble", " mm", " mm"};
         const int d = r.detail < 6 ? r.detail : 5;
-        return kinds[d] + num(n[0]) + clamping[d];
+        return kinds[d] + num(n[slot::deflection]) + clamping[d];
     }
     case Cause::finishingForce:
-        return "força admissible d'acabat: Facabat_max " + num(n[0]) + " N per la deflexió d'acabat " + num(n[2]) +
-               " mm, a asmax " + num(n[1]) + " mm";
+        return "força admissible d'acabat: Facabat_max " + num(n[slot::Facabat_max]) + " N per la deflexió d'acabat " +
+               num(n[slot::finishingDeflection]) + " mm, a asmax " + num(n[slot::forceAsmax]) + " mm";
     case Cause::roughingForce:
-        return "força admissible de desbast: Fdesbast_max " + num(n[0]) + " N per la deflexió de desbast " +
-               num(n[1]) + " mm";
-    case Cause::toolWidth: return "amplada de l'eina " + num(n[0]) + " mm";
+        return "força admissible de desbast: Fdesbast_max " + num(n[slot::Fdesbast_max]) +
+               " N per la deflexió de desbast " + num(n[slot::roughingDeflection]) + " mm";
+    case Cause::toolWidth: return "amplada de l'eina " + num(n[slot::width]) + " mm";
     case Cause::singleEntry:
-        return "amplada de l'eina " + num(n[1]) + " mm; una sola entrada: la ranura, de " + num(n[0]) +
-               " mm, és tan llarga com l'eina és ampla";
-    case Cause::singlePass:
+        return "amplada de l'eina " + num(n[slot::entryWidth]) + " mm; una sola entrada: la ranura, de " +
+               num(n[slot::entryLength]) + " mm, és tan llarga com l'eina és ampla";
+    case Cause::singlePass: {
+        const std::string depth = num(n[slot::passDepth]);
         switch (r.detail) {
         case detail::depthNotAboveAsmax:
-            return "amplada de l'eina " + num(n[2]) + " mm; una sola entrada: la profunditat de ranura " + num(n[0]) +
-                   " mm no passa d'asmax " + num(n[1]) + " mm";
+            return "amplada de l'eina " + num(n[slot::passWidth]) + " mm; una sola entrada: la profunditat de ranura " +
+                   depth + " mm no passa d'asmax " + num(n[slot::passLimit]) + " mm";
         case detail::depthTwiceAamin:
-            return "amplada de l'eina " + num(n[2]) + " mm; una sola entrada: la profunditat de ranura " + num(n[0]) +
-                   " mm és exactament 2·aamin";
+            return "amplada de l'eina " + num(n[slot::passWidth]) + " mm; una sola entrada: la profunditat de ranura " +
+                   depth + " mm és exactament 2·aamin";
         case detail::thicknessNotAboveAsmax:
-            return "gruix a mecanitzar " + num(n[0]) + " mm, que no passa d'asmax " + num(n[1]) +
+            return "gruix a mecanitzar " + depth + " mm, que no passa d'asmax " + num(n[slot::passLimit]) +
                    " mm: una sola passada";
         default:
-            return "gruix a mecanitzar " + num(n[0]) + " mm, exactament 2·aamin: una sola passada";
+            return "gruix a mecanitzar " + depth + " mm, exactament 2·aamin: una sola passada";
         }
+    }
     case Cause::allowanceCell:
         return "taula de sobreespessors (fila " + tableRow(r.row) + " mm, columna " + tableColumn(r.column) +
-               " mm/rev) per al marge " + num(n[0]) + " mm";
-    case Cause::smallMargin: return "marge " + num(n[0]) + " mm, sota 0,08 mm: 0,1 mm/rev";
+               " mm/rev) per al marge " + num(n[slot::margin]) + " mm";
+    case Cause::smallMargin: return "marge " + num(n[slot::margin]) + " mm, sota 0,08 mm: 0,1 mm/rev";
     case Cause::noCell:
         return "cap cel·la de la fila " + tableRow(r.row) + " mm de la taula de sobreespessors cap dins el marge " +
-               num(n[0]) + " mm: avanç 0";
-    case Cause::finishingAllowance: return allowance(r, n[0], n[2]) + " + aamin " + num(n[1]) + " mm";
+               num(n[slot::margin]) + " mm: avanç 0";
+    case Cause::finishingAllowance:
+        return allowance(r, n[slot::allowance], n[slot::allowanceMargin]) + " + aamin " +
+               num(n[slot::allowanceAamin]) + " mm";
     case Cause::finishingRest:
-        return "el que resta amb la penúltima passada pujada a aamin " + num(n[0]) + " mm";
+        return "el que resta amb la penúltima passada pujada a aamin " + num(n[slot::restAamin]) + " mm";
     case Cause::penultimate: {
         std::string origin;
         switch (r.detail) {
         case detail::apenTable:
-            origin = "taula de sobreespessors, fila " + num(n[0]) + " mm: la més fonda amb un sobreespessor dins el marge " +
-                     num(n[2]) + " mm";
+            origin = "taula de sobreespessors, fila " + num(n[slot::apen]) +
+                     " mm: la més fonda amb un sobreespessor dins el marge " + num(n[slot::apenMargin]) + " mm";
             break;
-        case detail::apenWideMargin: origin = "marge " + num(n[2]) + " mm, més de 4,4 mm"; break;
-        case detail::apenNarrowMargin: origin = "marge " + num(n[2]) + " mm, fins a 0,1 mm"; break;
-        case detail::apenRoughing: origin = "1,33·" + sourced(Bound::adesb, n[3], boundReasons); break;
-        default: origin = sourced(Bound::aamax, n[0], boundReasons); break;
+        case detail::apenWideMargin: origin = "marge " + num(n[slot::apenMargin]) + " mm, més de 4,4 mm"; break;
+        case detail::apenNarrowMargin: origin = "marge " + num(n[slot::apenMargin]) + " mm, fins a 0,1 mm"; break;
+        case detail::apenRoughing: origin = "1,33·" + sourced(Bound::adesb, n[slot::apenAdesb], boundReasons); break;
+        default: origin = sourced(Bound::aamax, n[slot::apen], boundReasons); break;
         }
         // The finishing allowance can exceed a margin under 0,08 mm: then it takes from apen.
-        return "apen " + num(n[0]) + " mm (" + origin + ")" +
-               (n[1] >= 0 ? " + marge que l'acabat no fa servir " + num(n[1])
-                          : " − sobreespessor d'acabat per sobre del marge " + num(-n[1])) +
+        const double unused = n[slot::unusedMargin];
+        return "apen " + num(n[slot::apen]) + " mm (" + origin + ")" +
+               (unused >= 0 ? " + marge que l'acabat no fa servir " + num(unused)
+                            : " − sobreespessor d'acabat per sobre del marge " + num(-unused)) +
                " mm";
     }
     case Cause::penultimateRest:
-        return depthName(r) + " " + num(n[0]) + " mm − passada d'acabat " + num(n[1]) + " mm (" +
-               allowance(r, n[2], n[4]) + " + aamin " + num(n[3]) + " mm)";
+        return depthName(r) + " " + num(n[slot::penDepth]) + " mm − passada d'acabat " + num(n[slot::penFinishing]) +
+               " mm (" + allowance(r, n[slot::penAllowance], n[slot::penMargin]) + " + aamin " +
+               num(n[slot::penAamin]) + " mm)";
     case Cause::antepenultimateRest:
-        return "resta: " + depthName(r) + " " + num(n[0]) + " mm" +
-               (n[1] > 0 ? " − " + num(n[1]) + " × " + num(n[2]) + " mm de primeres passades" : std::string()) +
-               " − apen " + num(n[3]) + " mm − asmax " + num(n[4]) + " mm";
+        return "resta: " + depthName(r) + " " + num(n[slot::anteDepth]) + " mm" +
+               (n[slot::antePasses] > 0 ? " − " + num(n[slot::antePasses]) + " × " + num(n[slot::antePassDepth]) +
+                                              " mm de primeres passades"
+                                        : std::string()) +
+               " − apen " + num(n[slot::anteApen]) + " mm − asmax " + num(n[slot::anteAsmax]) + " mm";
     case Cause::evenShare:
-        return num(n[0]) + (n[1] == 1 ? " mm en una sola passada" : " mm en " + num(n[1]) + " parts iguals") +
-               ", per sota de 1,33·adesb = " + num(n[2]) + " mm; " + sourced(Bound::adesb, n[3], boundReasons);
+        return num(n[slot::shareDepth]) +
+               (n[slot::sharePasses] == 1 ? " mm en una sola passada"
+                                          : " mm en " + num(n[slot::sharePasses]) + " parts iguals") +
+               ", per sota de 1,33·adesb = " + num(n[slot::shareLimit]) + " mm; " +
+               sourced(Bound::adesb, n[slot::shareAdesb], boundReasons);
     case Cause::redistributed:
-        return std::string(boundName(r.from)) + " " + num(n[0]) + " mm menys " + num(n[1]) +
-               " mm perquè l'avantpenúltima passada arribi a aamin " + num(n[2]) + " mm";
+        return std::string(boundName(r.from)) + " " + num(n[slot::redistValue]) + " mm menys " +
+               num(n[slot::redistShortening]) + " mm perquè l'avantpenúltima passada arribi a aamin " +
+               num(n[slot::redistAamin]) + " mm";
     case Cause::passesFit:
         if (r.detail == detail::ofRoughingShare)
-            return "passades per sota de 1,33·adesb = " + num(n[1]) + " mm per a " + num(n[0]) + " mm";
-        return "passades d'" + std::string(boundName(r.from)) + " " + num(n[1]) + " mm que caben en " + num(n[0]) +
-               " mm";
+            return "passades per sota de 1,33·adesb = " + num(n[slot::fitPass]) + " mm per a " +
+                   num(n[slot::fitDepth]) + " mm";
+        return "passades d'" + std::string(boundName(r.from)) + " " + num(n[slot::fitPass]) + " mm que caben en " +
+               num(n[slot::fitDepth]) + " mm";
     }
     return "";
 }

@@ -26,6 +26,10 @@ enum class Quantity : std::uint8_t { none, depth, feed, count };
 
 const char *planRowName(PlanRow row);     // "entrada", "primeres", "avantpenultima", "penultima", "acabat"
 const char *quantityName(Quantity q);     // "depth", "feed", "count"
+// The row as the screens and the sheet label it ("Entrada d'eina"; "Primera passada" for one first pass).
+const char *planRowLabel(PlanRow row, int count = 2);
+// The row in a sentence ("l'entrada d'eina", "les primeres passades").
+const char *planRowWords(PlanRow row, int count = 2);
 
 // The control that shows `quantity` of `row` on `screen` ("rescil3pas1"), or nullptr when the screen
 // has none. The one table that ties the plan's meaning to each screen's controls.
@@ -39,31 +43,25 @@ int sheetRowNumber(Screen screen, PlanRow row);
 enum class Cause : std::uint8_t {
     none,
     restrictions,       // aamax/aamin/famax/famin: the restrictions that attain it (a tie lists them all)
-    roughness,          // fsmax from the roughness: detail 0 → 0,1·Ra (Ra ≤ 3,2), 1 → 0,18·Ra^0,5; [0] Ra
-    roughnessHardness,  // asmax = 32·Ra/BHN^0,8; [0] Ra, [1] BHN
-    deflection,         // Facabat_max, Fdesbast_max; detail Deflection; [0] the deflection
-    finishingForce,     // fsmax lowered so that a pass asmax deep stays within Facabat_max; [0] Facabat_max,
-                        // [1] asmax, [2] the finishing deflection
-    roughingForce,      // adesb, or a feed lowered so that its pass stays within Fdesbast_max; [0] Fdesbast_max,
-                        // [1] the roughing deflection
-    toolWidth,          // the tool's entry: the tool width; [0] amplada
-    singleEntry,        // grooving's single entry, the groove as long as the tool is wide; [0] lranura, [1] amplada
-    singlePass,         // one pass or entry: detail SinglePass; [0] the depth to machine, [1] asmax or 2·aamin
-    allowanceCell,      // the penultimate feed: a cell of the allowance table (`row`, `column`); [0] the margin
-    smallMargin,        // the penultimate feed 0,1 for a margin under 0,08 mm; [0] the margin
-    noCell,             // the penultimate feed 0: no cell of the row fits the margin; [0] the margin
-    finishingAllowance, // the finishing pass: allowance + aamin; detail Allowance; [0] allowance, [1] aamin, [2] margin
-    finishingRest,      // the finishing pass: what the penultimate pass, raised to aamin, leaves; [0] aamin
-    penultimate,        // apen + the margin the finishing pass leaves; detail Apen; [0] apen, [1] the unused margin,
-                        // [2] the margin that chose the row, [3] adesb (1,33·adesb)
-    penultimateRest,    // the depth to machine less the finishing pass; detail Allowance;
-                        // [0] the depth, [1] the finishing pass, [2] allowance, [3] aamin, [4] margin
-    antepenultimateRest,// the depth left under the first passes: [0] the depth, [1] n, [2] a1, [3] apen, [4] asmax
-    evenShare,          // rescil41's first passes: [0] the depth to share, [1] nprim, [2] 1,33·adesb, [3] adesb
-    redistributed,      // first passes shortened from `from` so that the antepenultimate reaches aamin;
-                        // [0] the bound's value, [1] the shortening of each pass, [2] aamin
-    passesFit,          // a count: passes of `from` (adesb or aamax) that fit, or detail 1: of at most
-                        // 1,33·adesb; [0] the depth to share, [1] the pass depth
+    roughness,          // fsmax from the roughness: detail 0 → 0,1·Ra (Ra ≤ 3,2), 1 → 0,18·Ra^0,5
+    roughnessHardness,  // asmax = 32·Ra/BHN^0,8
+    deflection,         // Facabat_max, Fdesbast_max; detail Deflection
+    finishingForce,     // fsmax lowered so that a pass asmax deep stays within Facabat_max
+    roughingForce,      // adesb, or a feed lowered so that its pass stays within Fdesbast_max
+    toolWidth,          // the tool's entry: the tool width
+    singleEntry,        // grooving's single entry, the groove as long as the tool is wide
+    singlePass,         // one pass or entry: detail SinglePass
+    allowanceCell,      // the penultimate feed: a cell of the allowance table (`row`, `column`)
+    smallMargin,        // the penultimate feed 0,1 for a margin under 0,08 mm
+    noCell,             // the penultimate feed 0: no cell of the row fits the margin
+    finishingAllowance, // the finishing pass: allowance + aamin; detail Allowance
+    finishingRest,      // the finishing pass: what the penultimate pass, raised to aamin, leaves
+    penultimate,        // apen + the margin the finishing pass leaves; detail Apen
+    penultimateRest,    // the depth to machine less the finishing pass; detail Allowance
+    antepenultimateRest,// the depth left under the first passes, apen and asmax
+    evenShare,          // rescil41's first passes: the depth shared in equal parts under 1,33·adesb
+    redistributed,      // first passes shortened from `from` so that the antepenultimate reaches aamin
+    passesFit,          // a count: passes of `from` (adesb or aamax) that fit, or detail 1: of at most 1,33·adesb
 };
 
 const char *causeName(Cause cause); // "restrictions", "table_cell", … for the command line's data
@@ -93,16 +91,126 @@ struct Reason {
     std::uint16_t emptied = 0;     // of those, the fields read empty, at the reading's default
     std::uint16_t unbounded = 0;   // of those, the fields holding a restriction dialog's no-bound value
     std::uint32_t fields = 0;      // every input field behind the value (fieldBit), restrictions included
-    double numbers[5] = {};        // what the phrase quotes, by cause (see Cause)
+    double numbers[5] = {};        // what the phrase quotes: written and read in reason.cpp only
 
     bool involves(Bound b) const { return (bounds & boundBit(b)) != 0; }
     bool hasField(int n) const { return (fields & fieldBit(n)) != 0; }
 };
 
+// One constructor per cause: each fills the cause, its rule and the numbers its phrase quotes, by
+// name; the slots of `numbers` are ordered in reason.cpp only. The bounds and fields behind the value
+// are the caller's to add (it knows what set each bound in this click).
+namespace because {
+Reason restrictions(double bound, std::uint16_t fields, std::uint16_t emptied, std::uint16_t unbounded);
+// fsmax from the roughness alone: 0,1·Ra up to Ra 3,2, 0,18·Ra^0,5 above.
+Reason roughness(double Ra);
+Reason roughnessHardness(double Ra, double BHN);
+Reason deflection(detail::Deflection kind, double deflection);
+struct FinishingForce {
+    double Facabat_max, asmax, deflection;
+};
+Reason finishingForce(const FinishingForce &);
+struct RoughingForce {
+    double Fdesbast_max, deflection;
+};
+Reason roughingForce(const RoughingForce &);
+Reason toolWidth(double width);
+struct SingleEntry {
+    double length, width;
+};
+Reason singleEntry(const SingleEntry &);
+struct SinglePass {
+    detail::SinglePass kind;
+    double depth, limit; // limit: asmax, or 2·aamin
+    double width;        // grooving's tool width; 0 for facing
+};
+Reason singlePass(const SinglePass &);
+struct PenultimateFeed {
+    Cause cause; // allowanceCell, smallMargin or noCell
+    int row, column;
+    double margin;
+};
+Reason penultimateFeed(const PenultimateFeed &);
+struct FinishingAllowance {
+    detail::Allowance kind;
+    int row, column;
+    double allowance, aamin, margin;
+};
+Reason finishingAllowance(const FinishingAllowance &);
+Reason finishingRest(double aamin);
+struct Penultimate {
+    detail::Apen kind;
+    bool thickness;
+    int row;
+    double margin; // the margin asmax − aamin that chose the table's row
+    double adesb;  // apenRoughing: the adesb of 1,33·adesb
+};
+Reason penultimate(const Penultimate &);
+// apen is known once pas4 ends, the margin the finishing pass leaves to it only in pas11.
+void setApen(Reason &penultimate, double apen);
+void setUnusedMargin(Reason &penultimate, double unused);
+struct PenultimateRest {
+    const Reason &finishing; // the finishing pass's finishingAllowance
+    bool thickness;
+    double depth, finishingDepth;
+};
+Reason penultimateRest(const PenultimateRest &);
+struct AntepenultimateRest {
+    bool thickness;
+    double depth;
+    int passes;        // the first passes before it
+    double passDepth;  // each first pass's depth
+    double apen, asmax;
+};
+Reason antepenultimateRest(const AntepenultimateRest &);
+struct EvenShare {
+    bool thickness;
+    double depth;
+    int passes;
+    double limit; // 1,33·adesb
+    double adesb;
+};
+Reason evenShare(const EvenShare &);
+struct Redistributed {
+    Bound from;
+    double value, shortening, aamin;
+};
+Reason redistributed(const Redistributed &);
+struct PassesFit {
+    Bound from; // adesb or aamax; none: passes of at most 1,33·adesb
+    double depth, pass;
+};
+Reason passesFit(const PassesFit &);
+} // namespace because
+
 // The Catalan phrase of a reason. `boundReasons`, indexed by Bound, gives the causes of the bounds a
 // phrase quotes with their source (apen from 1,33·adesb or aamax, the share of rescil41); nullptr
 // names them by their symbols only.
 std::string phrase(const Reason &reason, const Reason *boundReasons);
+
+// One side of a relation a diagnostic found broken: a bound or a depth, its value and what set it.
+struct ConflictSide {
+    std::string name;
+    double value;
+    std::string source; // empty for an input such as the depth to machine
+};
+// "aamin 0,2 [atmin (tecnològiques)] > avantpenúltima passada 0,1 […], diferència 0,1".
+std::string conflictPhrase(const ConflictSide &low, const ConflictSide &high);
+// The depth to machine as a diagnostic names it.
+const char *depthToMachineName(bool thickness);
+
+// The planner's warnings, one Catalan sentence each.
+namespace warning {
+// aumin (depth) or fumin (feed) typed, though it enters no bound.
+std::string unusedMinimum(Quantity quantity, double value);
+// A depth or feed of a row under aumin / fumin.
+std::string belowMinimum(PlanRow row, int count, Quantity quantity, double value, double minimum);
+// The penultimate pass deeper than aamax. `apen` and `unused` say what it is made of (apen and the
+// margin the finishing pass leaves); a NaN apen for a penultimate pass that is the depth's rest.
+std::string penultimateAboveAamax(double depth, double aamax, double apen, double unused);
+// The tool's entry fed faster than famax.
+std::string entryFeedAboveFamax(double feed, double famax);
+} // namespace warning
 
 // A number as the phrases quote it: six significant digits, enough to tell bounds apart, in the
 // notation of the fields ("0,401811").

@@ -378,7 +378,7 @@ void addPasses(Model &m, const PlanRecord &r, const Variant &variant)
     int number = variant.hasToolEntryRow ? 0 : 1;
     for (const PassRow &row : passRows(r, variant)) {
         PassLine p;
-        p.isEntry = row.row == PlanRow::entry;
+        p.isEntry = row.kind == PlanRow::entry;
         p.number = QString::number(number++);
         p.label = qs(row.label);
         p.count = row.count;
@@ -465,7 +465,7 @@ void addVerdict(Model &m, const PlanRecord &r, const Variant &variant, const Pro
         if (!m.conflicts.isEmpty())
             m.verdict += QStringLiteral(" · %1").arg(m.conflicts.front());
         // The asmax row of the error screen, when it is shown.
-        if (const CaptionRecord *v = r.caption("textq1c"))
+        if (const CaptionRecord *v = r.shownBound(Bound::asmax))
             m.diagnosticExtra << QStringLiteral("asmax = %1 mm").arg(qs(v->text));
         break;
     case Outcome::message:
@@ -515,10 +515,10 @@ std::string countWhy(const PassRow &row)
 {
     if (row.countCaption)
         return row.countCaption->why;
-    if (row.row == PlanRow::first)
+    if (row.kind == PlanRow::first)
         return std::string(); // a count the record gives no reason for
     // Every row but the first passes is one pass by the plan's own shape, not by a bound.
-    return row.row == PlanRow::entry ? "una sola entrada: el pla sempre en fa una"
+    return row.kind == PlanRow::entry ? "una sola entrada: el pla sempre en fa una"
                                      : "una sola passada: el pla sempre en fa una d'aquesta fila";
 }
 

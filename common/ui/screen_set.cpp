@@ -2,6 +2,7 @@
 
 #include "error_screen.h"
 #include "metrics.h"
+#include "notation.h"
 #include "result_screens.h"
 
 #include <QAbstractButton>
@@ -76,8 +77,16 @@ void ScreenSet::setControlLeft(Screen screen, std::string_view name, int left)
 
 void ScreenSet::showScreen(Screen screen) { ensure(screen)->showScreen(); }
 
-void ScreenSet::writeReason(Screen screen, std::string_view name, const std::string &why)
+void ScreenSet::writePlanValue(Screen screen, std::string_view name, const PlanValue &value)
 {
+    writeCaption(screen, name, value.caption);
+    if (QWidget *c = control(screen, name))
+        c->setToolTip(QString::fromStdString(value.why));
+}
+
+void ScreenSet::writePassCount(Screen screen, std::string_view name, int count, const Reason &, const std::string &why)
+{
+    writeCaption(screen, name, formatCount(count));
     if (QWidget *c = control(screen, name))
         c->setToolTip(QString::fromStdString(why));
 }

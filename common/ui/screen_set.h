@@ -32,7 +32,9 @@ public:
     void setControlLeft(torn::Screen screen, std::string_view control, int left) override;
     void showScreen(torn::Screen screen) override;
     // The value label's tooltip says what set its value; caption, geometry and look stay as they are.
-    void writeReason(torn::Screen screen, std::string_view control, const std::string &why) override;
+    void writePlanValue(torn::Screen screen, std::string_view control, const torn::PlanValue &value) override;
+    void writePassCount(torn::Screen screen, std::string_view control, int count, const torn::Reason &reason,
+                        const std::string &why) override;
 
 private:
     ScreenWindow *ensure(torn::Screen screen);

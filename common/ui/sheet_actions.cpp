@@ -39,35 +39,30 @@ void SheetTee::showScreen(Screen s)
     m_collector.showScreen(s);
     m_screens.showScreen(s);
 }
-void SheetTee::writeValue(Screen s, std::string_view c, double v)
+void SheetTee::writePlanValue(Screen s, std::string_view c, const PlanValue &value)
 {
-    m_collector.writeValue(s, c, v);
-    m_screens.writeValue(s, c, v);
+    m_collector.writePlanValue(s, c, value);
+    m_screens.writePlanValue(s, c, value);
 }
-void SheetTee::writeReason(Screen s, std::string_view c, const std::string &why)
+void SheetTee::writePassCount(Screen s, std::string_view c, int count, const Reason &reason, const std::string &why)
 {
-    m_collector.writeReason(s, c, why);
-    m_screens.writeReason(s, c, why);
+    m_collector.writePassCount(s, c, count, reason, why);
+    m_screens.writePassCount(s, c, count, reason, why);
 }
-void SheetTee::recordBound(std::string_view name, double value, const std::string &source)
+void SheetTee::recordBound(Bound bound, double value, const Reason &reason, const std::string &source)
 {
-    m_collector.recordBound(name, value, source);
-    m_screens.recordBound(name, value, source);
+    m_collector.recordBound(bound, value, reason, source);
+    m_screens.recordBound(bound, value, reason, source);
+}
+void SheetTee::recordDiagnostic(Diagnostic diagnostic)
+{
+    m_collector.recordDiagnostic(diagnostic);
+    m_screens.recordDiagnostic(diagnostic);
 }
 void SheetTee::recordConflict(const std::string &phrase)
 {
     m_collector.recordConflict(phrase);
     m_screens.recordConflict(phrase);
-}
-void SheetTee::writeCause(Screen s, std::string_view c, PlanRow row, Quantity quantity, const Reason &reason)
-{
-    m_collector.writeCause(s, c, row, quantity, reason);
-    m_screens.writeCause(s, c, row, quantity, reason);
-}
-void SheetTee::recordBoundCause(Bound bound, const Reason &reason)
-{
-    m_collector.recordBoundCause(bound, reason);
-    m_screens.recordBoundCause(bound, reason);
 }
 void SheetTee::recordWarning(const std::string &sentence)
 {

@@ -26,12 +26,11 @@ public:
     void moveControl(Screen s, std::string_view c, int l, int t) override;
     void setControlLeft(Screen s, std::string_view c, int l) override;
     void showScreen(Screen s) override;
-    void writeValue(Screen s, std::string_view c, double v) override;
-    void writeReason(Screen s, std::string_view c, const std::string &why) override;
-    void recordBound(std::string_view name, double value, const std::string &source) override;
+    void writePlanValue(Screen s, std::string_view c, const PlanValue &value) override;
+    void writePassCount(Screen s, std::string_view c, int count, const Reason &reason, const std::string &why) override;
+    void recordBound(Bound bound, double value, const Reason &reason, const std::string &source) override;
+    void recordDiagnostic(Diagnostic diagnostic) override;
     void recordConflict(const std::string &phrase) override;
-    void writeCause(Screen s, std::string_view c, PlanRow row, Quantity quantity, const Reason &reason) override;
-    void recordBoundCause(Bound bound, const Reason &reason) override;
     void recordWarning(const std::string &sentence) override;
     void showMessage(const std::string &text) override;
     void messageField(std::string_view field) override;

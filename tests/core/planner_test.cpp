@@ -373,7 +373,7 @@ TEST_F(Steps, PenultimateDepthFromTheAllowanceTable)
         double marge, adesb, apen;
     } cases[] = {
         {4.5, 100, 11}, {4.4, 100, 11}, {0.1, 100, 1}, {0.35, 100, 3}, {0.2, 100, 2.5}, {0.08 + 1e-9, 100, 1},
-        {0.35, 1, 1.33}, {1.0, 100, 7}, {4.4, 100, 11},
+        {0.35, 1, 1.33}, {1.0, 100, 7},
     };
     s.aamax = 100;
     for (const Case &c : cases) {

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -471,7 +473,7 @@ TEST(PassRows, RowsFollowTheScreenWithNumbersCountsAndReasons)
         ASSERT_EQ(rows.size(), c.rows.size()) << c.tag;
         for (std::size_t i = 0; i < rows.size(); ++i) {
             const Row &want = c.rows[i];
-            EXPECT_EQ(rows[i].kind, want.kind) << c.tag << " " << i;
+            EXPECT_STREQ(planRowName(rows[i].kind), want.kind) << c.tag << " " << i;
             EXPECT_EQ(rows[i].label, want.label) << c.tag << " " << i;
             EXPECT_EQ(rows[i].number, want.number) << c.tag << " " << i;
             EXPECT_EQ(rows[i].count, want.count) << c.tag << " " << i;
@@ -583,9 +585,10 @@ TEST(ReasonData, EachValueCarriesItsCauseBoundsAndFields)
         {"apen from 1,33·adesb", Program::sulcam, {{"x18", "0,005"}}, R::penultimate, Q::depth, nullptr,
          Cause::penultimate, B::none, {B::aamin, B::famax, B::asmax, B::Fdesbast_max, B::adesb},
          {2, 9, 14, 16, 17, 18, 19, 23, 24}, nullptr},
-        {"rescil3 at aamax: a redistributed pass names the bound it came from", Program::sulcam,
+        {"rescil3 at aamax: a redistributed pass names the bound it came from and moves with what the "
+         "antepenultimate pass lacked (the groove depth, asmax, apen)", Program::sulcam,
          {{"x18", "0,03"}, {"x2", "0,35"}, {"x21", "3,5"}, {"x23", "10000"}, {"x4", "0,05"}, {"x8", "0,5"}}, R::first,
-         Q::depth, "0,44964", Cause::redistributed, B::none, {B::aamax, B::aamin}, {2, 8},
+         Q::depth, "0,44964", Cause::redistributed, B::none, {B::aamax, B::aamin, B::asmax}, {2, 8, 14, 17, 21},
          "aamax 0,5 mm menys 0,0503622 mm perquè l'avantpenúltima passada arribi a aamin 0,35 mm"},
         {"rescil2: the penultimate is the depth less the finishing allowance and aamin", Program::sulcam,
          {{"x21", "2"}}, R::penultimate, Q::depth, "1,61000", Cause::penultimateRest, B::none, {B::aamin, B::asmax},
@@ -655,10 +658,10 @@ TEST(ReasonData, BoundsListTheFieldsThatSetThemAndTheRowsTheySet)
          {},
          false,
          {{"aamax", {"x8"}, {1, 2}},
-          {"aamin", {"x2"}, {2, 3, 4}},
+          {"aamin", {"x2"}, {1, 2, 3, 4}},
           {"famax", {"x9"}, {1, 2}},
           {"famin", {"x7"}, {}},
-          {"asmax", {"x14", "x17"}, {2, 3, 4}},
+          {"asmax", {"x14", "x17"}, {1, 2, 3, 4}},
           {"fsmax", {"x17"}, {0, 4}},
           {"Facabat_max", {"x15", "x16", "x19", "x23"}, {}},
           {"Fdesbast_max", {"x16", "x18", "x19", "x23"}, {}},
@@ -697,7 +700,65 @@ TEST(ReasonData, BoundsListTheFieldsThatSetThemAndTheRowsTheySet)
     }
 }
 
-TEST(ReasonData, WarningsNameMinimaThatLimitNothingAndPassesBelowThem)
+// The rows a bound sets come from the reasons every value of the row carries, its hidden count included:
+// each case is a formula of the branch taken that reads the bound.
+TEST(ReasonData, ABoundSetsTheRowsWhoseValuesItsFormulasReach)
+{
+    struct Want {
+        const char *name;
+        std::vector<int> rows;
+    };
+    struct Case {
+        const char *tag;
+        Texts overrides;
+        std::vector<Want> bounds;
+    } cases[] = {
+        {"a single first pass: its hidden count, what fits in 10 − apen − asmax, reads asmax and aamin",
+         {},
+         {{"asmax", {1, 2, 3, 4}}, {"aamin", {1, 2, 3, 4}}}},
+        {"a redistributed single first pass is shortened by what the antepenultimate pass lacks, asmax in it",
+         {{"x21", "8"}},
+         {{"asmax", {1, 3, 4}}, {"aamax", {1}}}},
+        {"apen = aamax chooses the allowance row of the finishing pass (0,39 mm, not 0,4)",
+         {{"x8", "1,9"}},
+         {{"aamax", {1, 3, 4}}}},
+        {"apen from the table tied with aamax: both give it", {{"x8", "2,5"}}, {{"aamax", {1, 2, 3, 4}}}},
+        {"apen = 1,33·adesb: adesb and what set it reach the finishing pass too",
+         {{"x18", "0,005"}},
+         {{"adesb", {1, 2, 3}}, {"famax", {1, 2, 3}}, {"Fdesbast_max", {1, 2, 3}}}},
+        {"rescil2 with the penultimate pass raised to aamin: the finishing pass is the depth less aamin",
+         {{"x21", "0,62"}, {"x2", "0,3"}},
+         {{"asmax", {}}, {"aamin", {1, 2}}}},
+    };
+    for (const Case &c : cases) {
+        const PlanRecord r = planned(Program::sulcam, c.overrides);
+        ASSERT_EQ(r.outcome, Outcome::plan) << c.tag;
+        for (const Want &w : c.bounds) {
+            const BoundRecord *b = r.bound(w.name);
+            ASSERT_NE(b, nullptr) << c.tag << ": " << w.name;
+            EXPECT_EQ(b->rows, w.rows) << c.tag << ": " << w.name;
+        }
+    }
+}
+
+TEST(ReasonData, AdesbExactlyAtAamaxListsAamaxsField)
+{
+    // adesb as the roughing force gives it, typed back as akmax with every digit it needs.
+    const BoundRecord *free = planned(Program::sulcam, {{"x8", "100"}}).bound("adesb");
+    ASSERT_NE(free, nullptr);
+    char text[40];
+    std::snprintf(text, sizeof text, "%.17g", free->value);
+    std::string akmax = text;
+    std::replace(akmax.begin(), akmax.end(), '.', ',');
+    const PlanRecord r = planned(Program::sulcam, {{"x8", akmax}});
+    ASSERT_EQ(r.outcome, Outcome::plan) << akmax;
+    ASSERT_EQ(r.bound("adesb")->value, r.bound("aamax")->value) << akmax;
+    const std::vector<std::string> &fields = r.bound("adesb")->fields;
+    EXPECT_NE(std::find(fields.begin(), fields.end(), "x8"), fields.end()) << akmax;
+    EXPECT_NE(std::find(fields.begin(), fields.end(), "x18"), fields.end()) << akmax;
+}
+
+TEST(ReasonData, WarningsNameWhatActsOtherwiseThanItSeemsAndByHowMuch)
 {
     struct Case {
         const char *tag;
@@ -730,6 +791,20 @@ TEST(ReasonData, WarningsNameMinimaThatLimitNothingAndPassesBelowThem)
         {"a diagnostic still says the minimum limits nothing", Program::sulcam, {{"x11", "0,5"}, {"x2", "11"}},
          {"aumin (altres) 0,5 mm no entra en cap límit: la profunditat de passada mínima aamin només la fixen atmin "
           "i avmin."}},
+        {"apen at aamax plus the margin the finishing pass leaves goes deeper than aamax", Program::sulcam,
+         {{"x8", "1,9"}},
+         {"La penúltima passada, 1,91181 mm, és més fonda que aamax 1,9 mm: la supera en 0,0118111 mm, perquè a apen "
+          "1,9 mm s'hi afegeix el marge que l'acabat no fa servir, 0,0118111 mm."}},
+        {"the same in planor", Program::planor, {{"x8", "1,9"}},
+         {"La penúltima passada, 1,91181 mm, és més fonda que aamax 1,9 mm: la supera en 0,0118111 mm, perquè a apen "
+          "1,9 mm s'hi afegeix el marge que l'acabat no fa servir, 0,0118111 mm."}},
+        {"a penultimate pass that is the depth's rest, deeper than aamax", Program::sulcam,
+         {{"x8", "0,9"}, {"x21", "1,29"}},
+         {"La penúltima passada, 0,92 mm, és més fonda que aamax 0,9 mm: la supera en 0,02 mm."}},
+        {"apen below aamax leaves no warning", Program::sulcam, {{"x8", "2,6"}}, {}},
+        {"the single entry fed at the roughness's feed above famax", Program::sulcam, {{"x22", "3"}, {"x9", "0,05"}},
+         {"L'avanç de l'entrada d'eina, 0,08 mm/rev, és més gran que famax 0,05 mm/rev: el supera en 0,03 mm/rev."}},
+        {"an entry fed exactly at famax is within it", Program::sulcam, {{"x22", "3"}, {"x9", "0,08"}}, {}},
     };
     for (const Case &c : cases) {
         const PlanRecord r = planned(c.program, c.overrides);
