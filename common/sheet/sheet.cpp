@@ -155,24 +155,10 @@ QString thicknessOrigin(const JobTexts &texts)
         .arg(dialogNumber(*raw), dialogNumber(*finished));
 }
 
-// The row that governs a plan, as the verdict names it.
+// The row that governs a plan, as the verdict names it: the row's one name for sentences.
 QString governingRowName(PlanRow row)
 {
-    switch (row) {
-    case PlanRow::entry:
-        return QStringLiteral("l'entrada de l'eina");
-    case PlanRow::first:
-        return QStringLiteral("la primera passada");
-    case PlanRow::antepenultimate:
-        return QStringLiteral("l'avantpenúltima passada");
-    case PlanRow::penultimate:
-        return QStringLiteral("la penúltima passada");
-    case PlanRow::finishing:
-        return QStringLiteral("la passada d'acabat");
-    case PlanRow::none:
-        break;
-    }
-    return QStringLiteral("la passada");
+    return row == PlanRow::none ? QStringLiteral("la passada") : qs(planRowWords(row, 1));
 }
 
 QString passesPhrase(int n)
@@ -438,7 +424,7 @@ QString planVerdict(const Model &m, const PlanRecord &r, const Variant &variant)
 {
     QStringList parts;
     if (m.kinds == 0)
-        parts << QStringLiteral("una sola entrada de l'eina");
+        parts << QStringLiteral("una sola entrada d'eina");
     else
         parts << passesPhrase(m.passCount) +
                      (m.kinds == 1 ? QStringLiteral(" (1 tipus)") : QStringLiteral(" (%1 tipus)").arg(m.kinds)) +

@@ -399,7 +399,7 @@ void SheetTest::verdictNamesWhatGoverns()
         QStringList parts;
     };
     const Case cases[] = {
-        {false, {{"x22", "3"}}, {"governa l'entrada de l'eina: amplada de l'eina 3 mm"}},
+        {false, {{"x22", "3"}}, {"governa l'entrada d'eina: amplada de l'eina 3 mm"}},
         {true, {{"x20", "0,3"}}, {"governa la passada d'acabat: gruix a mecanitzar 0,3 mm"}},
         {false, {{"x21", "2"}}, {"governa la penúltima passada: ", "sobreespessor 0,19 mm"}},
         {false, {{"x18", "0,01"}}, {"governa la primera passada: ", "deflexió de desbast 0,01 mm"}},
