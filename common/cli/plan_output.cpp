@@ -2,6 +2,7 @@
 
 #include "system_io.h"
 #include "what_if.h"
+#include "what_if_text.h"
 
 #include <charconv>
 #include <cmath>
@@ -239,7 +240,7 @@ void PlanOutput::write(const QString &jobName, const JobTexts &texts, const Plan
     if (m_sheets && record.outcome != Outcome::error && !failed()) {
         sheet::SheetJob job{&m_program, jobName, texts, record, m_when, m_version};
         if (whatIf)
-            job.whatIf = whatif::sheetLists(m_program, *whatIf);
+            job.whatIf = sheet::whatIfLists(m_program, *whatIf);
         if (!m_sheets->add(job))
             m_failure = m_sheets->error();
     }

@@ -6,6 +6,7 @@
 #include "notation.h"
 #include "restriction_dialog.h"
 #include "sheet_actions.h"
+#include "what_if_text.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -204,7 +205,7 @@ std::optional<sheet::SheetJob> withWhatIf(std::optional<sheet::SheetJob> job)
 {
     // Worked out when the sheet is asked for, not at each CÀLCUL: a click stays as quick as before.
     if (job && job->program)
-        job->whatIf = whatif::sheetLists(*job->program, whatif::whatIf(*job->program, job->texts, job->record));
+        job->whatIf = sheet::whatIfLists(*job->program, whatif::whatIf(*job->program, job->texts, job->record));
     return job;
 }
 
