@@ -166,14 +166,17 @@ private:
 
 Shape shapeOf(const PlanRecord &r, const Variant &variant)
 {
-    Shape s{r.outcome, passCount(r, variant), 0};
+    Shape s{r.outcome, 0, 0};
     Digest d;
     d.add(std::uint64_t(r.outcome) << 8 | (r.screen ? std::uint64_t(*r.screen) + 1 : 0));
     d.add(r.diagnostic);
     d.add(r.field);
     d.add(r.conflicts.size());
-    for (const PassRow &row : passRows(r, variant))
+    for (const PassRow &row : passRows(r, variant)) {
         d.add(std::uint64_t(row.row));
+        if (row.row != PlanRow::entry) // as passCount counts them
+            s.passes += row.count;
+    }
     for (const CaptionRecord &c : r.captions)
         if (c.row != PlanRow::none) {
             d.add(std::uint64_t(c.row) << 8 | std::uint64_t(c.quantity));
