@@ -2,8 +2,10 @@
 """The what-if's figures: its CPU time per job (what_if_bench, on the thread's CPU clock) and the
 throughput of `--plan --what-if --format json` over the varied jobs of bench/plan.py, on one core
 (taskset), output to /dev/null, in jobs per second of CPU time, beside the same jobs without the flag.
+With --property N, also N random jobs per program (tiny and huge values included), every answer
+checked by planning the values between the job's and it (what_if_bench --property).
 
-    what_if.py --bin build/bench/bin [--jobs 5000]
+    what_if.py --bin build/bench/bin [--jobs 5000] [--property 2000]
 """
 import argparse
 import os
@@ -20,6 +22,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--bin", required=True)
     parser.add_argument("--jobs", type=int, default=5000)
+    parser.add_argument("--property", type=int, default=0)
     args = parser.parse_args()
     taskset = shutil.which("taskset")
     one_core = [taskset, "-c", "0"] if taskset else []
@@ -40,6 +43,15 @@ def main():
                 elapsed, cpu, _ = best
                 print(f"    --plan {' '.join(flags + ['--format json']):24s} {args.jobs / cpu:10,.0f} jobs/s CPU "
                       f"({args.jobs / elapsed:,.0f} jobs/s elapsed)")
+    if args.property:
+        print(f"What-if property, {args.property} random jobs per program:")
+        failed = False
+        for program in ("sulcam", "planor"):
+            r = subprocess.run(one_core + [os.path.join(args.bin, "what_if_bench"), "--property", str(args.property), program],
+                               env={})
+            failed = failed or r.returncode != 0
+        if failed:
+            sys.exit("what-if property: some answers do not hold")
 
 
 if __name__ == "__main__":

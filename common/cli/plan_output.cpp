@@ -4,6 +4,7 @@
 #include "sheet_model.h"
 #include "system_io.h"
 #include "what_if.h"
+#include "what_if_text.h"
 
 #include <charconv>
 #include <cmath>
@@ -246,7 +247,7 @@ void PlanOutput::write(const QString &jobName, const JobTexts &texts, const Plan
     if (m_sheets && record.outcome != Outcome::error && !failed() && !m_sheetFailed) {
         sheet::SheetJob job{&m_program, jobName, texts, record, m_when, m_version};
         if (whatIf)
-            job.whatIf = whatif::sheetLists(m_program, *whatIf);
+            job.whatIf = sheet::whatIfLists(m_program, *whatIf);
         m_sheetFailed = !m_sheets->add(job);
     }
     if (m_buffer.size() >= (1 << 16))

@@ -78,6 +78,12 @@ const char *planRowWords(PlanRow row, int count)
 {
     return count == 1 ? rowNames(row).words : rowNames(row).wordsOfMany;
 }
+std::string passesPhrase(int passes)
+{
+    if (passes == 0)
+        return "una sola entrada d'eina";
+    return std::to_string(passes) + (passes == 1 ? " passada" : " passades");
+}
 
 const char *quantityName(Quantity q)
 {

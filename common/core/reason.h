@@ -30,6 +30,9 @@ const char *quantityName(Quantity q);     // "depth", "feed", "count"
 const char *planRowLabel(PlanRow row, int count = 2);
 // The row in a sentence ("l'entrada d'eina", "les primeres passades").
 const char *planRowWords(PlanRow row, int count = 2);
+// A plan's size in words: "4 passades", "1 passada"; 0, a groove cut by the tool's entry alone:
+// "una sola entrada d'eina".
+std::string passesPhrase(int passes);
 
 // The control that shows `quantity` of `row` on `screen` ("rescil3pas1"), or nullptr when the screen
 // has none. The one table that ties the plan's meaning to each screen's controls.

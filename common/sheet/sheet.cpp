@@ -161,10 +161,7 @@ QString governingRowName(PlanRow row)
     return row == PlanRow::none ? QStringLiteral("la passada") : qs(planRowWords(row, 1));
 }
 
-QString passesPhrase(int n)
-{
-    return n == 1 ? QStringLiteral("1 passada") : QStringLiteral("%1 passades").arg(n);
-}
+QString passesPhrase(int n) { return qs(torn::passesPhrase(n)); }
 
 } // namespace
 
@@ -424,7 +421,7 @@ QString planVerdict(const Model &m, const PlanRecord &r, const Variant &variant)
 {
     QStringList parts;
     if (m.kinds == 0)
-        parts << QStringLiteral("una sola entrada d'eina");
+        parts << passesPhrase(0);
     else
         parts << passesPhrase(m.passCount) +
                      (m.kinds == 1 ? QStringLiteral(" (1 tipus)") : QStringLiteral(" (%1 tipus)").arg(m.kinds)) +

@@ -9,6 +9,7 @@
 #include "notation.h"
 #include "restriction_dialog.h"
 #include "sheet_actions.h"
+#include "what_if_text.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -45,7 +46,7 @@ QString groupName(const FieldInfo *f)
     return QStringLiteral("Paràmetres");
 }
 
-QString passes(int n) { return QString::fromStdString(whatif::passesPhrase(n)); }
+QString passes(int n) { return QString::fromStdString(torn::passesPhrase(n)); }
 
 QString withUnit(const FieldInfo *f, const std::string &text)
 {
@@ -284,7 +285,7 @@ std::optional<sheet::SheetJob> withWhatIf(std::optional<sheet::SheetJob> job)
 {
     // Worked out when the sheet is asked for, not at each CÀLCUL: a click stays as quick as before.
     if (job && job->program)
-        job->whatIf = whatif::sheetLists(*job->program, whatif::whatIf(*job->program, job->texts, job->record));
+        job->whatIf = sheet::whatIfLists(*job->program, whatif::whatIf(*job->program, job->texts, job->record));
     return job;
 }
 

@@ -183,12 +183,12 @@ void WhatIfWindowTest::theCopiedSheetEndsWithTheNearestChanges()
     const QString text = QGuiApplication::clipboard()->text();
     const qsizetype block = text.indexOf(QStringLiteral("\nQUÈ CALDRIA\n"));
     QVERIFY2(block > text.indexOf(QStringLiteral("PLA DE PASSADES")), qPrintable(text));
-    QVERIFY(text.mid(block).contains(QStringLiteral("  Per estalviar una passada:\n    akmax (x8): de 5 a 7,1 mm → 3 passades\n")));
+    QVERIFY(text.mid(block).contains(QStringLiteral("  Per estalviar una passada:\n    akmax (eina): de 5 a 7,1 mm → 3 passades\n")));
     QVERIFY2(text.mid(block).contains(QStringLiteral("  Marge abans que canviï el nombre de passades:\n"
-                                                     "    akmax (x8): fins a 3,55 mm (ara 5) es mantenen les 4 passades\n")),
+                                                     "    akmax (eina): fins a 3,55 mm (ara 5) es mantenen les 4 passades; canvien 2 profunditats\n")),
              qPrintable(text.mid(block)));
     QVERIFY(text.mid(block).contains(
-        QStringLiteral("    fkmax (x9): fins a 0,0801 mm/rev (ara 0,3) es mantenen les 4 passades\n")));
+        QStringLiteral("    fkmax (eina): fins a 0,0801 mm/rev (ara 0,3) es mantenen les 4 passades; canvien 3\n    avanços\n")));
 }
 
 // Tab leaves the table for the buttons and comes back, as in any window; Enter presses the button.

@@ -1,7 +1,10 @@
 // What would change the plan, checked by planning the suggested texts again through each program's
-// own CÀLCUL: the thresholds of jobs worked out by hand, and over random jobs that every suggestion
-// has its effect and that one unit of its third significant digit nearer does not.
+// own CÀLCUL: the thresholds of jobs worked out by hand, effects that hold only on an interval, jobs
+// of tiny and huge values under a time limit, and over random jobs that every suggestion has its
+// effect, that nothing nearer has it and that slack holds on every value up to it.
 #include "what_if.h"
+
+#include "what_if_property.h"
 
 #include "facing_program.h"
 #include "grooving_program.h"
@@ -9,7 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <future>
 #include <random>
 #include <string>
 
@@ -84,13 +90,22 @@ TEST(WhatIf, WorkedExampleSavesAPassByRaisingAkmaxToTheThreshold)
     EXPECT_EQ(akmax->passes, 3);
     EXPECT_EQ(passes(sulcam(), planWith(sulcam(), job, "x8", "7,1")), 3);
     EXPECT_EQ(passes(sulcam(), planWith(sulcam(), job, "x8", "7,09")), 4);
-    // The only other single change: a tool as wide as the groove is long enters once.
+    // A rougher finish: from Ra 1,62 to about 3 the finishing pass takes the penultimate's place,
+    // inside the factor of two a doubling scan would step over.
+    const Suggestion *ra = find(a.savePass, "x17");
+    ASSERT_TRUE(ra);
+    EXPECT_EQ(ra->to, "1,62");
+    EXPECT_EQ(ra->passes, 3);
+    EXPECT_EQ(passes(sulcam(), planWith(sulcam(), job, "x17", "1,61")), 4);
+    // A tool as wide as the groove is long enters once: true, but listed after the others.
     const Suggestion *width = find(a.savePass, "x20");
     ASSERT_TRUE(width);
     EXPECT_EQ(width->to, "20");
     EXPECT_EQ(width->passes, 0);
     EXPECT_EQ(width->screen, "rescil1");
+    EXPECT_TRUE(width->wholeGroove);
     EXPECT_EQ(a.savePass.front().field, "x8") << "sorted by relative change";
+    EXPECT_EQ(a.savePass.back().field, "x20");
     // The sentinels of bounds left empty are no bound to move.
     EXPECT_FALSE(find(a.savePass, "x1"));
     EXPECT_FALSE(find(a.savePass, "x4"));
@@ -259,10 +274,109 @@ TEST(WhatIf, EverySuggestionIsVerifiedAndMinimalOverRandomJobs)
         for (const Suggestion &s : a.feasible)
             check(s, "feasible");
         for (const auto *list : {&a.savePass, &a.slack, &a.feasible})
-            for (std::size_t k = 1; k < list->size(); ++k)
-                EXPECT_LE((*list)[k - 1].change, (*list)[k].change);
+            for (std::size_t k = 1; k < list->size(); ++k) {
+                const Suggestion &before = (*list)[k - 1], &after = (*list)[k];
+                EXPECT_TRUE(after.wholeGroove || (!before.wholeGroove && before.change <= after.change));
+            }
     }
     EXPECT_GT(checked, 100);
+}
+
+// The worked example with ftmin 0,2: the finishing feed fsmax = 0,1·Ra must lie above famin 0,2
+// and not above famax 0,3 (fkmax), so only a roughness between 2 and 3 gives a plan.
+TEST(WhatIf, AFixThatHoldsOnlyOnAnIntervalIsOffered)
+{
+    const JobTexts job = with(worked(), {{"x4", "0,2"}});
+    const PlanRecord now = torn::planJob(sulcam(), job);
+    ASSERT_EQ(now.outcome, Outcome::diagnostic);
+    for (const char *ra : {"2", "3"})
+        EXPECT_EQ(planWith(sulcam(), job, "x17", ra).outcome, Outcome::diagnostic) << ra;
+    for (const char *ra : {"2,01", "2,5", "2,95"})
+        EXPECT_EQ(planWith(sulcam(), job, "x17", ra).outcome, Outcome::plan) << ra;
+    const Answers a = torn::whatif::whatIf(sulcam(), job, now);
+    const Suggestion *ra = find(a.feasible, "x17");
+    ASSERT_TRUE(ra);
+    EXPECT_EQ(ra->to, "2,01");
+    EXPECT_EQ(ra->from, "0,8");
+}
+
+// Answers the what-if within `seconds`, or fails without waiting for a search that never ends.
+Answers answeredWithin(const ProgramInfo &p, const JobTexts &job, int seconds)
+{
+    auto future = std::async(std::launch::async, [&p, job] { return torn::whatif::whatIf(p, job, torn::planJob(p, job)); });
+    if (future.wait_for(std::chrono::seconds(seconds)) != std::future_status::ready) {
+        ADD_FAILURE() << "the what-if did not end in " << seconds << " s";
+        std::_Exit(1); // the search's thread cannot be stopped
+    }
+    return future.get();
+}
+
+// Values at the ends of what a double holds, where powers of ten underflow or overflow: every search
+// ends, and a value with no room to move has no suggestion.
+TEST(WhatIf, EndsForTinyAndHugeValues)
+{
+    struct Row {
+        const char *what;
+        bool grooving;
+        std::initializer_list<std::pair<const char *, const char *>> texts;
+    };
+    const Row rows[] = {
+        {"the job that ran for ever", true,
+         {{"x19", "1E-105"}, {"x15", "1E-300"}, {"x18", "1E-323"}, {"x16", "210000"}}},
+        {"its planor equivalent", false,
+         {{"x19", "1E-105"}, {"x15", "1E-300"}, {"x18", "1E-323"}, {"x16", "210000"}, {"x20", "10"}, {"x21", "1000"}}},
+        {"the smallest doubles", true, {{"x8", "4,9E-324"}, {"x9", "2,3E-308"}, {"x17", "1E-320"}, {"x20", "5E-324"}}},
+        {"the largest doubles", true, {{"x8", "1,79E+308"}, {"x2", "1E+308"}, {"x17", "1E+300"}, {"x19", "1,7E+308"}}},
+        {"planor's largest and smallest", false,
+         {{"x20", "1E+300"}, {"x21", "1E-300"}, {"x8", "1,79E+308"}, {"x17", "4,9E-324"}, {"x15", "1,7E+308"}}},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.what);
+        const ProgramInfo &p = row.grooving ? sulcam() : planor();
+        JobTexts job = worked();
+        if (!row.grooving)
+            job.fields.erase("x23");
+        job = with(job, row.texts);
+        const Answers a = answeredWithin(p, job, 20);
+        for (const auto *list : {&a.savePass, &a.slack, &a.feasible})
+            for (const Suggestion &s : *list)
+                if (s.field != "clamping") {
+                    const double to = *torn::R(s.to);
+                    EXPECT_TRUE(to >= 1e-300 && to <= 1e300) << s.field << " " << s.to;
+                }
+    }
+    // The job that ran for ever now answers, its tiny overhang's suggestion in E notation as it was typed.
+    const Answers a = answeredWithin(sulcam(), with(worked(), rows[0].texts), 20);
+    const Suggestion *l = find(a.feasible, "x19");
+    ASSERT_TRUE(l);
+    EXPECT_EQ(l->to, "7,04E-106");
+    EXPECT_EQ(planWith(sulcam(), with(worked(), rows[0].texts), "x19", "7,04E-106").outcome, Outcome::plan);
+}
+
+// Over random jobs of both programs, tiny and huge values among them, planned from outside the
+// search on a grid of its own: each suggestion does what it says, nothing nearer does it, slack holds
+// on every value between the job's and it, and no change that works over 1 % or more is left out.
+// bench/run-what-if runs the same over 2 000 jobs per program.
+TEST(WhatIf, PropertyOverRandomJobs)
+{
+    std::mt19937 rng(22);
+    for (const ProgramInfo *p : {&sulcam(), &planor()}) {
+        torn::whatif::property::Report report;
+        int answered = 0;
+        for (int i = 0; i < 40; ++i) {
+            const JobTexts job = torn::whatif::property::randomJob(*p, rng);
+            const PlanRecord now = torn::planJob(*p, job);
+            if (now.outcome != Outcome::plan && now.outcome != Outcome::diagnostic)
+                continue;
+            ++answered;
+            torn::whatif::property::Checker(*p, job, now).check(answeredWithin(*p, job, 20), report);
+        }
+        // The fixture keeps giving answers to check.
+        EXPECT_GT(answered, 10) << p->name;
+        EXPECT_GT(report.suggestions, 5) << p->name;
+        for (const std::string &fault : report.faults)
+            ADD_FAILURE() << fault;
+    }
 }
 
 TEST(WhatIf, TextBlockNamesEachListAndSaysWhenNothingHelps)
@@ -270,15 +384,45 @@ TEST(WhatIf, TextBlockNamesEachListAndSaysWhenNothingHelps)
     const JobTexts job = with(worked(), {{"x4", "0,1"}});
     const std::string block = torn::whatif::textBlock(sulcam(), torn::whatif::whatIf(sulcam(), job, torn::planJob(sulcam(), job)));
     EXPECT_NE(block.find("QUÈ CALDRIA"), std::string::npos);
-    EXPECT_NE(block.find("ftmin (x4): de 0,1 a 0,08 mm/rev → un pla de 4 passades"), std::string::npos) << block;
-    // A change that leaves only the tool's entry is said as such, not as "0 passades".
+    // A restriction named as the sheet names it, with its group; another input by its symbol.
+    EXPECT_NE(block.find("    ftmin (tecnològiques): de 0,1 a 0,08 mm/rev → un pla de 4 passades\n"), std::string::npos)
+        << block;
+    EXPECT_NE(block.find("    Ra: de 0,8 a 1,01 μm → un pla de 4 passades\n"), std::string::npos) << block;
     const std::string plan = torn::whatif::textBlock(sulcam(), torn::whatif::whatIf(sulcam(), worked(), torn::planJob(sulcam(), worked())));
-    EXPECT_NE(plan.find("amplada (x20): de 3 a 20 mm → una sola entrada de l'eina"), std::string::npos) << plan;
+    // A change that leaves only the tool's entry is said as such, not as "0 passades", and last.
+    EXPECT_NE(plan.find("    amplada: de 3 a 20 mm → una sola entrada d'eina\n  Marge"), std::string::npos) << plan;
     EXPECT_EQ(plan.find("0 passades"), std::string::npos) << plan;
+    // Slack says what stays, the count, and what moves on the way: fkmax 0,0801 lowers three feeds.
+    EXPECT_NE(plan.find("    fkmax (eina): fins a 0,0801 mm/rev (ara 0,3) es mantenen les 4 passades; canvien 3 avanços\n"),
+              std::string::npos)
+        << plan;
+    EXPECT_EQ(plan.find("sense canviar"), std::string::npos) << plan;
     torn::whatif::Answers none;
     none.plan = true;
     const std::string empty = torn::whatif::textBlock(sulcam(), none);
     EXPECT_NE(empty.find("cap canvi d'una sola dada no hi ajuda"), std::string::npos);
+}
+
+// A suggestion is written with three significant digits: in E notation when the job writes the value
+// so or when its decimal form would be long, and planned as that very text.
+TEST(WhatIf, TinyValuesAreSuggestedInENotation)
+{
+    // The job that ran for ever, its overhang L written both ways: the plan needs L below about
+    // 7·10^-106.
+    const std::string decimal = "0," + std::string(104, '0') + "1";
+    ASSERT_EQ(torn::R(decimal), torn::R("1E-105"));
+    for (const std::string &l : {std::string("1E-105"), decimal}) {
+        const JobTexts job = with(worked(), {{"x19", l.c_str()}, {"x15", "1E-300"}, {"x18", "1E-323"}});
+        const Answers a = torn::whatif::whatIf(sulcam(), job, torn::planJob(sulcam(), job));
+        const Suggestion *s = find(a.feasible, "x19");
+        ASSERT_TRUE(s) << l;
+        EXPECT_EQ(s->to, "7,04E-106");
+        EXPECT_EQ(s->from, l) << "the job's own text, whole";
+    }
+    // A job's value in decimals keeps decimals while they stay short.
+    const Answers a = torn::whatif::whatIf(sulcam(), worked(), torn::planJob(sulcam(), worked()));
+    ASSERT_TRUE(find(a.slack, "x9"));
+    EXPECT_EQ(find(a.slack, "x9")->to, "0,0801");
 }
 
 } // namespace

@@ -3,14 +3,11 @@
 // pass, the room a binding restriction has before the count changes, or the nearest value that turns
 // a diagnostic into a plan. Every answer comes from planning modified copies of the job through the
 // one planJob, never from a formula of its own, and every value shown was planned as that very text.
+// Plain C++ over the core: the sheet and the windows put the texts below into their own strings.
 #include "plan_record.h"
 #include "program.h"
 
-#include <QString>
-#include <QStringList>
-
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace torn::whatif {
@@ -19,10 +16,14 @@ struct Suggestion {
     std::string field;  // "x8", or "clamping"
     std::string name;   // the code's name of the value: "akmax", "Ra", "embridament"
     std::string from;   // the job's text now
-    std::string to;     // the suggested text, in the program's notation ("6,25", "doble")
+    std::string to;     // the suggested text, in the program's notation ("6,25", "7,32E-99", "doble")
     int passes = 0;     // the passes of the plan at `to`
     std::string screen; // the screen shown at `to`
     double change = 0;  // |ln(to / from)|: what the lists are sorted by; the clamping sorts last
+    // A tool as wide as the groove is long: true, but a planner rarely has that tool; listed last.
+    bool wholeGroove = false;
+    // Slack: how many rows of the plan at `to` have another depth, or another feed, than the plan now.
+    int depthsMoved = 0, feedsMoved = 0;
 };
 
 struct Answers {
@@ -34,14 +35,18 @@ struct Answers {
 int passCount(const PlanRecord &record, const Variant &variant);
 
 // The answers for `job`, whose CÀLCUL gave `current`. Only plans and diagnostics have answers; for any
-// other outcome the lists stay empty.
+// other outcome the lists stay empty. Ends after a bounded number of plans for any texts.
 Answers whatIf(const ProgramInfo &program, const JobTexts &job, const PlanRecord &current);
 
-// What a change would give, as a planner reads it: by its passes, never by a screen's name
-// ("4 passades"; 0, a groove cut by the tool's entry alone: "una sola entrada de l'eina").
-std::string passesPhrase(int passes);
-// The plan a feasible change would give: "un pla de 4 passades", "un pla d'una sola entrada de l'eina".
+// What a change would give is said by its passes (torn::passesPhrase), never by a screen's name.
+// The plan a feasible change would give: "un pla de 4 passades", "un pla d'una sola entrada d'eina".
 std::string planPhrase(int passes);
+// A suggestion's value as the plan sheet names it: a restriction with its group ("akmax (eina)"), any
+// other input by its symbol ("Ra"), the clamping as "embridament".
+std::string valueName(const ProgramInfo &program, const Suggestion &s);
+// What holds up to a slack value, and what moves on the way: "es mantenen les 4 passades; canvien 3
+// avanços", "es manté 1 passada, amb les mateixes profunditats i avanços".
+std::string slackPhrase(const Suggestion &s);
 
 // The lists for a person, in Catalan: a title and one line per item, at most `limit` items each; a
 // list with no item says so. A plan gives two lists, a diagnostic one.
@@ -50,9 +55,7 @@ struct TextList {
     std::vector<std::string> items;
 };
 std::vector<TextList> textLists(const ProgramInfo &program, const Answers &answers, std::size_t limit);
-// The plan sheet's block: every item of each list, as the text has them, in the sheet's own strings.
-std::vector<std::pair<QString, QStringList>> sheetLists(const ProgramInfo &program, const Answers &answers);
-// The «QUÈ CALDRIA» block of the command line's text: every item.
+// The «QUÈ CALDRIA» block of the command line's text: every item, each whole on its line.
 std::string textBlock(const ProgramInfo &program, const Answers &answers);
 
 } // namespace torn::whatif

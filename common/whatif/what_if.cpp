@@ -1,0 +1,567 @@
+#include "what_if.h"
+
+#include "notation.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <map>
+#include <optional>
+#include <set>
+
+namespace torn::whatif {
+
+namespace {
+
+// How far a value may move: a thousandfold either way.
+constexpr double kRange = 1000;
+// The scan moves by kCoarse; where the plans at two neighbouring points differ in shape (outcome,
+// screen, rows, what set each value and bound, the order of the bounds), or where a count between
+// them could reach the effect, it plans the points between until neighbours are within kFine: no
+// interval wider than about 1 % on which an effect holds is stepped over. The bisection then narrows
+// the bracket until three significant digits can tell its ends apart. Every loop has its bound, so
+// a search ends after a bounded number of plans whatever the texts.
+constexpr double kCoarse = 2;
+constexpr double kFine = 1.01;
+constexpr double kBracket = 1 + 2e-4;
+constexpr int kBisections = 64;
+// Steps of one unit of the third digit a rounded value may take to reach the exact edge.
+constexpr int kWalk = 12;
+// The values the search moves through: three significant digits stay exact and every power of ten
+// stays a normal double here; a value outside has no room to search and no suggestion.
+constexpr double kLowest = 1e-300, kHighest = 1e300;
+// A decimal form longer than this is written in E notation ("7,32E-99").
+constexpr std::size_t kLongDecimal = 12;
+
+// A value on the grid of three significant digits: n · 10^e with 100 <= n <= 999. Built from the
+// double's own decimal digits, never by dividing by a power of ten, which underflows near zero.
+struct Grid {
+    int n = 100;
+    int e = 0;
+
+    double value() const
+    {
+        const std::string s = std::to_string(n) + "e" + std::to_string(e);
+        double v = 0;
+        std::from_chars(s.data(), s.data() + s.size(), v);
+        return v;
+    }
+    static Grid nearest(double x) // x > 0, finite
+    {
+        char buf[32];
+        const auto end = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, 2).ptr;
+        // "d.dde±X…"
+        Grid g{(buf[0] - '0') * 100 + (buf[2] - '0') * 10 + (buf[3] - '0'), 0};
+        std::from_chars(buf[5] == '+' ? buf + 6 : buf + 5, end, g.e);
+        g.e -= 2;
+        return g;
+    }
+    static Grid below(double x) // the largest grid value <= x
+    {
+        Grid g = nearest(x);
+        if (g.value() > x)
+            g = g.step(-1);
+        return g;
+    }
+    static Grid above(double x) // the smallest grid value >= x
+    {
+        Grid g = nearest(x);
+        if (g.value() < x)
+            g = g.step(+1);
+        return g;
+    }
+    Grid step(int direction) const // one unit of the third digit up (+1) or down (−1)
+    {
+        Grid g{n + direction, e};
+        if (g.n > 999)
+            g = {100, e + 1};
+        else if (g.n < 100)
+            g = {999, e - 1};
+        return g;
+    }
+    // The text in the program's notation: decimal comma, no trailing zeros after it; in E notation
+    // when asked or when the decimal form would be long.
+    std::string text(bool eNotation) const
+    {
+        const std::string digits = std::to_string(n);
+        std::string decimal;
+        if (e >= 0) {
+            decimal = digits + std::string(std::size_t(e), '0');
+        } else {
+            std::string whole, fraction;
+            const int point = int(digits.size()) + e; // digits before the comma
+            if (point > 0) {
+                whole = digits.substr(0, std::size_t(point));
+                fraction = digits.substr(std::size_t(point));
+            } else {
+                whole = "0";
+                fraction = std::string(std::size_t(-point), '0') + digits;
+            }
+            while (!fraction.empty() && fraction.back() == '0')
+                fraction.pop_back();
+            decimal = fraction.empty() ? whole : whole + "," + fraction;
+        }
+        if (!eNotation && decimal.size() <= kLongDecimal)
+            return decimal;
+        // As the windows write a computed value: "1E-05", "7,32E-99", "1,5E+20".
+        std::string mantissa = digits.substr(0, 1) + "," + digits.substr(1);
+        while (mantissa.back() == '0')
+            mantissa.pop_back();
+        if (mantissa.back() == ',')
+            mantissa.pop_back();
+        const int exponent = e + 2;
+        const std::string magnitude = std::to_string(std::abs(exponent));
+        return mantissa + "E" + (exponent < 0 ? "-" : "+") + (magnitude.size() < 2 ? "0" : "") + magnitude;
+    }
+};
+
+enum class Reading { restriction, part };
+
+struct Candidate {
+    std::string field, name;
+    Reading reading;
+    std::string text; // now
+    double value;     // now
+    double upperCap;  // physical upper limit of the value (the tool no wider than the groove is long)
+    bool isMaximum;   // a restriction's maximum: tightening lowers it
+    bool eNotation;   // the job writes it in E notation: so do its suggestions
+};
+
+// What the searches ask of a plan, and a digest of its shape: two plans of one shape took the same
+// steps, so an effect that differs between two points shows as a change of shape between them.
+struct Shape {
+    Outcome outcome = Outcome::error;
+    int passes = 0;
+    std::uint64_t digest = 0;
+};
+
+class Digest {
+public:
+    void add(std::uint64_t x)
+    {
+        m_h ^= x + 0x9e3779b97f4a7c15ull + (m_h << 6) + (m_h >> 2);
+        m_h *= 0xff51afd7ed558ccdull;
+    }
+    void add(const std::string &s)
+    {
+        add(s.size());
+        for (unsigned char c : s)
+            add(c);
+    }
+    void add(const Reason &r)
+    {
+        add(std::uint64_t(r.cause) | std::uint64_t(r.detail) << 8 | std::uint64_t(r.at) << 16 |
+            std::uint64_t(r.from) << 24 | std::uint64_t(r.thickness) << 32 |
+            std::uint64_t(std::uint8_t(r.row)) << 40 | std::uint64_t(std::uint8_t(r.column)) << 48);
+        add(std::uint64_t(r.bounds) | std::uint64_t(r.restrictions) << 16 | std::uint64_t(r.fields) << 32);
+    }
+    std::uint64_t value() const { return m_h; }
+
+private:
+    std::uint64_t m_h = 0;
+};
+
+Shape shapeOf(const PlanRecord &r, const Variant &variant)
+{
+    Shape s{r.outcome, 0, 0};
+    Digest d;
+    d.add(std::uint64_t(r.outcome) << 8 | (r.screen ? std::uint64_t(*r.screen) + 1 : 0));
+    d.add(r.diagnostic);
+    d.add(r.field);
+    d.add(r.conflicts.size());
+    const std::vector<PassRow> rows = passRows(r, variant);
+    for (const PassRow &row : rows)
+        d.add(std::uint64_t(row.kind));
+    s.passes = torn::passCount(rows);
+    for (const CaptionRecord &c : r.captions)
+        if (c.row != PlanRow::none) {
+            d.add(std::uint64_t(c.row) << 8 | std::uint64_t(c.quantity));
+            d.add(c.reason);
+        }
+    // The order of the bounds of each unit, the depth to machine among the depths: a diagnostic is a
+    // relation between them broken, and another relation broken shows as another order.
+    std::vector<std::pair<double, int>> order[3];
+    for (const BoundRecord &b : r.bounds) {
+        d.add(std::uint64_t(b.bound));
+        d.add(b.reason);
+        const std::string_view unit = boundUnit(b.bound);
+        order[unit == "mm" ? 0 : unit == "mm/rev" ? 1 : 2].emplace_back(b.value, int(b.bound));
+    }
+    if (const std::optional<double> depth = r.input("x" + std::to_string(variant.depthField)))
+        order[0].emplace_back(*depth, kBoundCount);
+    for (auto &values : order) {
+        std::sort(values.begin(), values.end());
+        for (std::size_t i = 0; i < values.size(); ++i)
+            d.add(std::uint64_t(values[i].second) << 1 |
+                  (i + 1 < values.size() && values[i].first == values[i + 1].first));
+    }
+    s.digest = d.value();
+    return s;
+}
+
+using Effect = std::function<bool(const Shape &)>;
+
+class Search {
+public:
+    Search(const ProgramInfo &program, const JobTexts &job, const Candidate &c, const PlanRecord &current)
+        : m_program(program), m_job(job), m_c(c), m_now(shapeOf(current, *program.variant))
+    {
+    }
+
+    PlanRecord plan(const std::string &text)
+    {
+        m_job.fields[m_c.field] = text;
+        return planJob(m_program, m_job);
+    }
+    Shape shape(const std::string &text) { return shapeOf(plan(text), *m_program.variant); }
+    // The plan at `value` written with 15 significant digits, as the scan's probes are; each point once.
+    const Shape &at(double value)
+    {
+        auto it = m_probes.find(value);
+        if (it == m_probes.end())
+            it = m_probes.emplace(value, shape(W(value))).first;
+        return it->second;
+    }
+
+    // The grid value g nearest to now in `direction` with effect(g) and not effect(one unit nearer),
+    // or nothing within the range. `limit` bounds the scan (a nearer answer already found elsewhere).
+    std::optional<Grid> threshold(int direction, const Effect &effect, double limit)
+    {
+        const double v0 = m_c.value;
+        const double end = direction > 0 ? std::min({v0 * limit, m_c.upperCap, kHighest})
+                                         : std::max(v0 / limit, kLowest);
+        if (!(direction > 0 ? end > v0 : end < v0))
+            return std::nullopt;
+        // The first scan point with the effect, and the one before it.
+        double miss = v0, hit = 0;
+        std::function<bool(double, const Shape &, double, const Shape &)> refine =
+            [&](double a, const Shape &sa, double b, const Shape &sb) {
+                // Under one shape a count moves one way: only a change of shape, or a count that
+                // reaches the effect, can hide the effect between two points.
+                const bool hides = sa.digest != sb.digest || (sa.passes != sb.passes && effect(sb));
+                if (hides && std::max(a / b, b / a) > kFine) {
+                    const double m = a * std::sqrt(b / a);
+                    if (m != a && m != b) {
+                        const Shape sm = at(m);
+                        return refine(a, sa, m, sm) || refine(m, sm, b, sb);
+                    }
+                }
+                if (!effect(sb))
+                    return false;
+                miss = a;
+                hit = b;
+                return true;
+            };
+        bool found = false;
+        Shape before = m_now;
+        for (double v = v0; !found && v != end;) {
+            const double next = direction > 0 ? std::min(v * kCoarse, end) : std::max(v / kCoarse, end);
+            const Shape here = at(next);
+            found = refine(v, before, next, here);
+            v = next;
+            before = here;
+        }
+        if (!found)
+            return std::nullopt;
+        for (int i = 0; i < kBisections && std::max(hit / miss, miss / hit) > kBracket; ++i) {
+            const double mid = miss * std::sqrt(hit / miss);
+            if (mid == hit || mid == miss)
+                break;
+            (effect(at(mid)) ? hit : miss) = mid;
+        }
+        // The rounded edge, then a short walk on the grid to the exact one.
+        Grid g = direction > 0 ? Grid::above(hit) : Grid::below(hit);
+        bool holds = false;
+        for (int i = 0; i < kWalk && !holds; ++i) {
+            holds = effect(shape(text(g)));
+            if (!holds)
+                g = g.step(direction);
+        }
+        if (!holds)
+            return std::nullopt;
+        for (int i = 0; i < kWalk; ++i) {
+            const Grid nearer = g.step(-direction);
+            const double nv = nearer.value();
+            if (direction > 0 ? nv <= v0 : nv >= v0)
+                return g;
+            if (!effect(shape(text(nearer))))
+                return g;
+            g = nearer;
+        }
+        // Every step nearer still had the effect: the edge could not be pinned down.
+        return std::nullopt;
+    }
+
+    std::string text(const Grid &g) const { return g.text(m_c.eNotation); }
+
+private:
+    const ProgramInfo &m_program;
+    JobTexts m_job;
+    const Candidate &m_c;
+    Shape m_now;
+    std::map<double, Shape> m_probes; // shared by the searches of one value
+};
+
+std::string textOf(const ProgramInfo &program, const JobTexts &job, const std::string &field)
+{
+    if (auto it = job.fields.find(field); it != job.fields.end())
+        return it->second;
+    const FieldInfo *f = program.field(field);
+    return f ? f->startup : "";
+}
+
+bool inENotation(const std::string &text) { return text.find_first_of("Ee") != std::string::npos; }
+
+std::vector<Candidate> candidates(const ProgramInfo &program, const JobTexts &job)
+{
+    std::vector<Candidate> out;
+    const double inf = std::numeric_limits<double>::infinity();
+    // The restrictions that take part in a limit; aumin (x11) and fumin (x13) take part in none.
+    for (const char *field : {"x1", "x2", "x3", "x4", "x5", "x6", "x7", "x8", "x9", "x10", "x12"}) {
+        const FieldInfo *f = program.field(field);
+        const std::string text = textOf(program, job, field);
+        if (!f || text.empty())
+            continue; // no bound to move
+        const std::optional<double> v = R(text);
+        const std::string_view symbol = f->symbol;
+        const bool isMaximum = symbol.size() > 3 && symbol.substr(symbol.size() - 3) == "max";
+        // What grooving's dialogs write for a bound left empty is no bound either.
+        if (!v || !(*v >= kLowest && *v <= kHighest) ||
+            (program.variant->dialogsWriteNoBound && *v == (isMaximum ? kNoUpperBound : kNoLowerBound)))
+            continue;
+        out.push_back({field, f->symbol, Reading::restriction, text, *v, inf, isMaximum, inENotation(text)});
+    }
+    // The required roughness, both admissible deflections, the overhang and the tool's width.
+    for (const FieldInfo &f : program.fields) {
+        const std::string_view symbol = f.symbol;
+        if (symbol != "Ra" && symbol != "δfinish" && symbol != "δrough" && symbol != "L" && symbol != "amplada")
+            continue;
+        const std::string text = textOf(program, job, f.name);
+        const Entry entry = entryRule(text, EntryMode::Required);
+        if (entry.kind != Entry::Accepted || !(entry.value >= kLowest && entry.value <= kHighest))
+            continue;
+        double cap = inf;
+        if (symbol == "amplada") {
+            // A tool wider than the groove is long is refused; as wide, it enters once.
+            const Entry l = entryRule(textOf(program, job, "x22"), EntryMode::Required);
+            if (l.kind != Entry::Accepted || !(l.value > 0))
+                continue;
+            cap = l.value;
+        }
+        const std::string now = entry.rewritten.value_or(text);
+        out.push_back({f.name, f.symbol, Reading::part, now, entry.value, cap, false, inENotation(now)});
+    }
+    return out;
+}
+
+void sortByChange(std::vector<Suggestion> &list)
+{
+    std::stable_sort(list.begin(), list.end(), [](const Suggestion &a, const Suggestion &b) {
+        return a.wholeGroove != b.wholeGroove ? b.wholeGroove : a.change < b.change;
+    });
+}
+
+// Rows of `at` whose depth, or whose feed, is not the one of the same row of `now`.
+void countMoves(const PlanRecord &now, const PlanRecord &at, const Variant &variant, Suggestion &s)
+{
+    const std::vector<PassRow> before = passRows(now, variant);
+    auto differs = [](const CaptionRecord *a, const CaptionRecord *b) {
+        return (a && a->value) != (b && b->value) || (a && a->value && *a->value != *b->value);
+    };
+    for (const PassRow &row : passRows(at, variant)) {
+        const PassRow *old = nullptr;
+        for (const PassRow &r : before)
+            if (r.kind == row.kind)
+                old = &r;
+        s.depthsMoved += !old || differs(old->depth, row.depth);
+        s.feedsMoved += !old || differs(old->feed, row.feed);
+    }
+}
+
+Suggestion suggestion(const ProgramInfo &program, const Candidate &c, const std::string &to,
+                      const PlanRecord &at)
+{
+    Suggestion s{c.field, c.name, c.text, to, passCount(at, *program.variant),
+                 at.screen ? screenName(*at.screen) : std::string(), std::abs(std::log(*R(to) / c.value))};
+    s.wholeGroove = c.field != "clamping" && c.upperCap == *R(to);
+    return s;
+}
+
+// The nearest of the two directions' answers for an effect, or nothing.
+std::optional<Suggestion> nearest(const ProgramInfo &program, Search &search, const Candidate &c,
+                                  const Effect &effect)
+{
+    std::optional<Suggestion> best;
+    double limit = kRange;
+    for (int direction : {+1, -1}) {
+        if (auto g = search.threshold(direction, effect, limit)) {
+            const std::string to = search.text(*g);
+            Suggestion s = suggestion(program, c, to, search.plan(to));
+            if (!best || s.change < best->change) {
+                limit = std::exp(s.change) * 1.0001;
+                best = std::move(s);
+            }
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+int passCount(const PlanRecord &record, const Variant &variant)
+{
+    return torn::passCount(passRows(record, variant));
+}
+
+Answers whatIf(const ProgramInfo &program, const JobTexts &job, const PlanRecord &current)
+{
+    Answers a;
+    if (current.outcome != Outcome::plan && current.outcome != Outcome::diagnostic)
+        return a;
+    a.plan = current.outcome == Outcome::plan;
+    const int now = passCount(current, *program.variant);
+    // The restrictions whose bound sets a row of the plan, each once.
+    std::set<std::string> binding;
+    for (const BoundRecord &b : current.bounds)
+        if (!b.rows.empty())
+            binding.insert(b.fields.begin(), b.fields.end());
+
+    for (const Candidate &c : candidates(program, job)) {
+        Search search(program, job, c, current);
+        if (!a.plan) {
+            if (auto s = nearest(program, search, c, [](const Shape &p) { return p.outcome == Outcome::plan; }))
+                a.feasible.push_back(std::move(*s));
+            continue;
+        }
+        auto fewer = [now](const Shape &p) { return p.outcome == Outcome::plan && p.passes < now; };
+        if (auto s = nearest(program, search, c, fewer))
+            a.savePass.push_back(std::move(*s));
+        if (c.reading != Reading::restriction || !binding.count(c.field))
+            continue;
+        auto changed = [now](const Shape &p) { return p.outcome != Outcome::plan || p.passes != now; };
+        const int tightening = c.isMaximum ? -1 : +1;
+        const std::optional<Grid> t = search.threshold(tightening, changed, kRange);
+        if (!t)
+            continue;
+        // The last value on the grid at which the count still holds, planned as that text.
+        const Grid edge = t->step(-tightening);
+        const double ev = edge.value();
+        if (tightening > 0 ? ev < c.value : ev > c.value)
+            continue;
+        const std::string to = search.text(edge);
+        const PlanRecord at = search.plan(to);
+        if (changed(shapeOf(at, *program.variant)))
+            continue;
+        Suggestion s = suggestion(program, c, to, at);
+        countMoves(current, at, *program.variant, s);
+        a.slack.push_back(std::move(s));
+    }
+
+    if (program.hasClamping) {
+        // The clamping has one other choice; it helps or it does not.
+        JobTexts other = job;
+        const bool doble = job.clamping == "doble";
+        other.clamping = doble ? "simple" : "doble";
+        const PlanRecord r = planJob(program, other);
+        const int passes = passCount(r, *program.variant);
+        Suggestion s{"clamping", "embridament", doble ? "doble" : "simple", other.clamping, passes,
+                     r.screen ? screenName(*r.screen) : std::string(), std::numeric_limits<double>::infinity()};
+        if (a.plan && r.outcome == Outcome::plan && passes < now)
+            a.savePass.push_back(s);
+        else if (!a.plan && r.outcome == Outcome::plan)
+            a.feasible.push_back(s);
+    }
+    sortByChange(a.savePass);
+    sortByChange(a.slack);
+    sortByChange(a.feasible);
+    return a;
+}
+
+std::string planPhrase(int n) { return (n == 0 ? "un pla d'" : "un pla de ") + passesPhrase(n); }
+
+std::string valueName(const ProgramInfo &program, const Suggestion &s)
+{
+    const FieldInfo *f = s.field == "clamping" ? nullptr : program.field(s.field);
+    if (!f)
+        return s.name;
+    switch (f->group) {
+    case FieldGroup::Tecnologiques: return s.name + " (tecnològiques)";
+    case FieldGroup::Maquina: return s.name + " (màquina)";
+    case FieldGroup::Eina: return s.name + " (eina)";
+    case FieldGroup::Altres: return s.name + " (altres)";
+    case FieldGroup::Part: break;
+    }
+    return s.name;
+}
+
+std::string slackPhrase(const Suggestion &s)
+{
+    std::string out = s.passes == 1 ? std::string("es manté 1 passada")
+                                    : "es mantenen les " + passesPhrase(s.passes);
+    if (s.depthsMoved == 0 && s.feedsMoved == 0)
+        return out + (s.passes == 1 ? ", amb la mateixa profunditat i el mateix avanç"
+                                    : ", amb les mateixes profunditats i avanços");
+    auto count = [](int n, const char *one, const char *many) {
+        return std::to_string(n) + " " + (n == 1 ? one : many);
+    };
+    std::string moved;
+    if (s.depthsMoved > 0)
+        moved = count(s.depthsMoved, "profunditat", "profunditats");
+    if (s.feedsMoved > 0)
+        moved += (moved.empty() ? "" : " i ") + count(s.feedsMoved, "avanç", "avanços");
+    return out + (s.depthsMoved + s.feedsMoved == 1 ? "; canvia " : "; canvien ") + moved;
+}
+
+namespace {
+
+enum class List { savePass, slack, feasible };
+
+std::string itemText(const ProgramInfo &program, const Suggestion &s, List kind)
+{
+    const FieldInfo *f = s.field == "clamping" ? nullptr : program.field(s.field);
+    const std::string unit = f && *f->unit ? std::string(" ") + f->unit : std::string();
+    const std::string who = valueName(program, s);
+    if (kind == List::slack)
+        return who + ": fins a " + s.to + unit + " (ara " + s.from + ") " + slackPhrase(s);
+    const std::string change = who + ": de " + s.from + " a " + s.to + unit;
+    if (kind == List::feasible)
+        return change + " → " + planPhrase(s.passes);
+    return change + " → " + passesPhrase(s.passes);
+}
+
+TextList list(const ProgramInfo &program, const char *title, const std::vector<Suggestion> &items, List kind,
+              std::size_t limit)
+{
+    TextList l{title, {}};
+    for (std::size_t i = 0; i < items.size() && i < limit; ++i)
+        l.items.push_back(itemText(program, items[i], kind));
+    if (items.empty())
+        l.items.push_back(kind == List::slack ? "no s'ha trobat cap marge" : "cap canvi d'una sola dada no hi ajuda");
+    return l;
+}
+
+} // namespace
+
+std::vector<TextList> textLists(const ProgramInfo &program, const Answers &a, std::size_t limit)
+{
+    if (!a.plan)
+        return {list(program, "Per tenir un pla", a.feasible, List::feasible, limit)};
+    return {list(program, "Per estalviar una passada", a.savePass, List::savePass, limit),
+            list(program, "Marge abans que canviï el nombre de passades", a.slack, List::slack, limit)};
+}
+
+std::string textBlock(const ProgramInfo &program, const Answers &a)
+{
+    std::string out = "\nQUÈ CALDRIA\n";
+    for (const TextList &l : textLists(program, a, std::numeric_limits<std::size_t>::max())) {
+        out += "  " + l.title + ":\n";
+        for (const std::string &item : l.items)
+            out += "    " + item + "\n";
+    }
+    return out;
+}
+
+} // namespace torn::whatif
