@@ -248,7 +248,7 @@ public:
     InputReader(const SheetJob &job, const Variant &variant, bool facing)
         : m_job(job), m_program(*job.program), m_variant(variant)
     {
-        m_depthField = m_program.field(facing ? "x20" : "x21");
+        m_depthField = m_program.field(fieldName(variant.depthField));
         for (const FieldInfo &f : m_program.fields)
             if (std::string_view(f.symbol) == "I")
                 m_inertiaField = &f;
@@ -348,9 +348,9 @@ void addInputs(Model &m, const SheetJob &job, const Variant &variant)
         m.depthTarget = m.depth ? qs(W(*m.depth)) : printable(qs(std::string(reader.text(*depthField))), kMaxValue);
     }
     if (!m.facing) {
-        if (const FieldInfo *f = program.field("x22"))
+        if (const FieldInfo *f = program.field(fieldName(program.variant->lengthField)))
             m.grooveLength = reader.numberOf(*f);
-        if (const FieldInfo *f = program.field("x20"))
+        if (const FieldInfo *f = program.field(fieldName(program.variant->widthField)))
             m.toolWidth = reader.numberOf(*f);
     }
 }

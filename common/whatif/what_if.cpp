@@ -1,6 +1,7 @@
 #include "what_if.h"
 
 #include "notation.h"
+#include "restrictions.h"
 
 #include <algorithm>
 #include <charconv>
@@ -319,20 +320,17 @@ std::vector<Candidate> candidates(const ProgramInfo &program, const JobTexts &jo
 {
     std::vector<Candidate> out;
     const double inf = std::numeric_limits<double>::infinity();
-    // The restrictions that take part in a limit; aumin (x11) and fumin (x13) take part in none.
-    for (const char *field : {"x1", "x2", "x3", "x4", "x5", "x6", "x7", "x8", "x9", "x10", "x12"}) {
-        const FieldInfo *f = program.field(field);
-        const std::string text = textOf(program, job, field);
-        if (!f || text.empty())
+    // The restrictions that take part in a global bound, each with its direction.
+    for (const RestrictionInfo &r : boundRestrictions()) {
+        const std::string text = textOf(program, job, r.name);
+        if (!program.field(r.name) || text.empty())
             continue; // no bound to move
         const std::optional<double> v = R(text);
-        const std::string_view symbol = f->symbol;
-        const bool isMaximum = symbol.size() > 3 && symbol.substr(symbol.size() - 3) == "max";
         // What grooving's dialogs write for a bound left empty is no bound either.
         if (!v || !(*v >= kLowest && *v <= kHighest) ||
-            (program.variant->dialogsWriteNoBound && *v == (isMaximum ? kNoUpperBound : kNoLowerBound)))
+            (program.variant->dialogsWriteNoBound && *v == noBoundValue(r)))
             continue;
-        out.push_back({field, f->symbol, Reading::restriction, text, *v, inf, isMaximum, inENotation(text)});
+        out.push_back({r.name, r.symbol, Reading::restriction, text, *v, inf, r.upper, inENotation(text)});
     }
     // The required roughness, both admissible deflections, the overhang and the tool's width.
     for (const FieldInfo &f : program.fields) {
@@ -346,7 +344,8 @@ std::vector<Candidate> candidates(const ProgramInfo &program, const JobTexts &jo
         double cap = inf;
         if (symbol == "amplada") {
             // A tool wider than the groove is long is refused; as wide, it enters once.
-            const Entry l = entryRule(textOf(program, job, "x22"), EntryMode::Required);
+            const Entry l = entryRule(textOf(program, job, fieldName(program.variant->lengthField)),
+                                      EntryMode::Required);
             if (l.kind != Entry::Accepted || !(l.value > 0))
                 continue;
             cap = l.value;
