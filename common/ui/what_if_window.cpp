@@ -182,8 +182,8 @@ void WhatIfWindow::fill()
     for (const whatif::Suggestion &s : m_answers.savePass)
         add(s, QStringLiteral("%1 (ara %2)").arg(passes(s.passes)).arg(m_now));
     for (const whatif::Suggestion &s : m_answers.slack)
-        add(s, s.passes == 1 ? QStringLiteral("fins aquí es manté 1 passada")
-                             : QStringLiteral("fins aquí es mantenen les %1 passades").arg(s.passes));
+        add(s, whatif::hasMargin(s) ? QStringLiteral("fins aquí ") + qs(whatif::slackPhrase(s))
+                                    : QStringLiteral("cap marge: ") + QString::fromUtf8(whatif::kNoMargin));
     for (const whatif::Suggestion &s : m_answers.feasible)
         // The plan it would give, as the planner reads it: by its passes, not by its screen's name.
         add(s, QString::fromStdString(whatif::planPhrase(s.passes)));

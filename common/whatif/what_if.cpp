@@ -496,6 +496,8 @@ std::string valueName(const ProgramInfo &program, const Suggestion &s)
     return s.name;
 }
 
+bool hasMargin(const Suggestion &s) { return R(s.to) != R(s.from); }
+
 std::string slackPhrase(const Suggestion &s)
 {
     std::string out = s.passes == 1 ? std::string("es manté 1 passada")
@@ -523,8 +525,13 @@ std::string itemText(const ProgramInfo &program, const Suggestion &s, List kind)
     const FieldInfo *f = s.field == "clamping" ? nullptr : program.field(s.field);
     const std::string unit = f && *f->unit ? std::string(" ") + f->unit : std::string();
     const std::string who = valueName(program, s);
-    if (kind == List::slack)
+    if (kind == List::slack) {
+        // A job that stands on the edge itself has no margin: saying «fins a 7,1 (ara 7,1)» would
+        // read as room to tighten.
+        if (!hasMargin(s))
+            return who + ": cap marge (ara " + s.from + unit + "); " + kNoMargin;
         return who + ": fins a " + s.to + unit + " (ara " + s.from + ") " + slackPhrase(s);
+    }
     const std::string change = who + ": de " + s.from + " a " + s.to + unit;
     if (kind == List::feasible)
         return change + " → " + planPhrase(s.passes);

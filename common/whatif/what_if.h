@@ -38,6 +38,9 @@ int passCount(const PlanRecord &record, const Variant &variant);
 // other outcome the lists stay empty. Ends after a bounded number of plans for any texts.
 Answers whatIf(const ProgramInfo &program, const JobTexts &job, const PlanRecord &current);
 
+// A slack item whose edge is the job's own value: any tighter value already changes the count.
+bool hasMargin(const Suggestion &s);
+inline constexpr const char *kNoMargin = "un valor més restrictiu ja canvia el nombre de passades";
 // What a change would give is said by its passes (torn::passesPhrase), never by a screen's name.
 // The plan a feasible change would give: "un pla de 4 passades", "un pla d'una sola entrada d'eina".
 std::string planPhrase(int passes);

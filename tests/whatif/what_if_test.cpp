@@ -204,6 +204,23 @@ TEST(WhatIf, SlackOfTheRestrictionsThatSetARow)
     EXPECT_FALSE(find(a.slack, "x10"));
 }
 
+// A job on the very edge of its count has no margin, and the text does not offer one.
+TEST(WhatIf, AJobOnTheEdgeHasNoMargin)
+{
+    JobTexts job = worked();
+    job.fields["x8"] = "7,1"; // 3 passes from 7,1; 4 at 7,09
+    const PlanRecord now = torn::planJob(sulcam(), job);
+    ASSERT_EQ(passes(sulcam(), now), 3);
+    ASSERT_EQ(passes(sulcam(), planWith(sulcam(), job, "x8", "7,09")), 4);
+    const Answers a = torn::whatif::whatIf(sulcam(), job, now);
+    const std::string text = torn::whatif::textBlock(sulcam(), a);
+    EXPECT_NE(text.find("akmax (eina): cap marge (ara 7,1 mm); un valor més restrictiu ja canvia el nombre de "
+                        "passades"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("fins a 7,1 mm (ara 7,1)"), std::string::npos) << text;
+}
+
 // Random jobs of both programs: each suggestion, planned as its text, has its effect, and the value
 // one unit of its third significant digit nearer to the job's (farther, for slack) does not.
 TEST(WhatIf, EverySuggestionIsVerifiedAndMinimalOverRandomJobs)
