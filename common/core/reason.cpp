@@ -26,19 +26,30 @@ const char *boundName(Bound bound)
     return "";
 }
 
-const char *boundUnit(Bound bound)
+BoundDimension boundDimension(Bound bound)
 {
     switch (bound) {
-    case Bound::none: return "";
+    case Bound::none: return BoundDimension::none;
     case Bound::aamax:
     case Bound::aamin:
     case Bound::asmax:
-    case Bound::adesb: return "mm";
+    case Bound::adesb: return BoundDimension::depth;
     case Bound::famax:
     case Bound::famin:
-    case Bound::fsmax: return "mm/rev";
+    case Bound::fsmax: return BoundDimension::feed;
     case Bound::Facabat_max:
-    case Bound::Fdesbast_max: return "N";
+    case Bound::Fdesbast_max: return BoundDimension::force;
+    }
+    return BoundDimension::none;
+}
+
+const char *boundUnit(Bound bound)
+{
+    switch (boundDimension(bound)) {
+    case BoundDimension::none: return "";
+    case BoundDimension::depth: return "mm";
+    case BoundDimension::feed: return "mm/rev";
+    case BoundDimension::force: return "N";
     }
     return "";
 }

@@ -16,6 +16,9 @@ enum class Bound : std::uint8_t { none, aamax, aamin, famax, famin, asmax, fsmax
 inline constexpr int kBoundCount = 10; // `none` included, so that a Bound indexes an array directly
 
 const char *boundName(Bound bound); // "aamax"; "" for none
+// What a bound limits: a depth of cut, a feed or a force.
+enum class BoundDimension : std::uint8_t { none, depth, feed, force };
+BoundDimension boundDimension(Bound bound);
 const char *boundUnit(Bound bound); // "mm" for a depth, "mm/rev" for a feed, "N" for a force; "" for none
 
 // A row of the plan, as the result screens list it: the tool's entry, the first (roughing) passes, the

@@ -41,22 +41,6 @@ const char *groupTitle(FieldGroup group)
     return "";
 }
 
-// Bounds in the order a planner reads them: depths, feeds, the finishing pass, the forces.
-const char *const kBoundOrder[] = {"aamax", "aamin", "famax", "famin", "asmax", "fsmax", "Facabat_max", "Fdesbast_max"};
-
-QString boundUnit(std::string_view name)
-{
-    static const std::pair<const char *, const char *> units[] = {
-        {"aamax", "mm"},     {"aamin", "mm"},  {"asmax", "mm"},        {"adesb", "mm"},
-        {"famax", "mm/rev"}, {"famin", "mm/rev"}, {"fsmax", "mm/rev"}, {"Facabat_max", "N"},
-        {"Fdesbast_max", "N"},
-    };
-    for (const auto &[bound, unit] : units)
-        if (name == bound)
-            return QString::fromLatin1(unit);
-    return QString();
-}
-
 std::optional<double> captionNumber(const std::string &caption)
 {
     std::string s = caption;
@@ -396,19 +380,21 @@ void addPasses(Model &m, const PlanRecord &r, const Variant &variant)
 // Bounds in the planner's reading order with the rows each one sets; the warnings and conflicts.
 void addBounds(Model &m, const PlanRecord &r)
 {
+    // The order a planner reads them in is the order of their kinds: depths, feeds, the finishing
+    // pass, the forces; a bound of no known kind comes after, as recorded.
     std::vector<const BoundRecord *> ordered;
-    for (const char *n : kBoundOrder)
-        if (const BoundRecord *b = r.bound(n))
-            ordered.push_back(b);
     for (const BoundRecord &b : r.bounds)
-        if (std::find(ordered.begin(), ordered.end(), &b) == ordered.end())
-            ordered.push_back(&b);
+        ordered.push_back(&b);
+    const auto rank = [](const BoundRecord *b) { return b->bound == Bound::none ? 0x100 : int(b->bound); };
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [&](const BoundRecord *a, const BoundRecord *b) { return rank(a) < rank(b); });
     for (const BoundRecord *b : ordered) {
         QStringList rows;
         for (int row : b->rows)
             rows << QString::number(row);
         m.bounds.push_back(
-            {qs(b->name), fixed(b->value, 5), boundUnit(b->name), qs(b->source), rows.join(QStringLiteral(", "))});
+            {qs(b->name), fixed(b->value, 5), QString::fromLatin1(boundUnit(b->bound)), qs(b->source),
+             rows.join(QStringLiteral(", "))});
     }
     for (const std::string &w : r.warnings)
         m.warnings << qs(w);

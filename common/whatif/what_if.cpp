@@ -188,10 +188,11 @@ Shape shapeOf(const PlanRecord &r, const Variant &variant)
     for (const BoundRecord &b : r.bounds) {
         d.add(std::uint64_t(b.bound));
         d.add(b.reason);
-        const std::string_view unit = boundUnit(b.bound);
-        order[unit == "mm" ? 0 : unit == "mm/rev" ? 1 : 2].emplace_back(b.value, int(b.bound));
+        const BoundDimension dimension = boundDimension(b.bound);
+        order[dimension == BoundDimension::depth ? 0 : dimension == BoundDimension::feed ? 1 : 2].emplace_back(
+            b.value, int(b.bound));
     }
-    if (const std::optional<double> depth = r.input("x" + std::to_string(variant.depthField)))
+    if (const std::optional<double> depth = r.input(fieldName(variant.depthField)))
         order[0].emplace_back(*depth, kBoundCount);
     for (auto &values : order) {
         std::sort(values.begin(), values.end());

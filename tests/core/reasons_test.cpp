@@ -744,7 +744,8 @@ TEST(ReasonData, ABoundSetsTheRowsWhoseValuesItsFormulasReach)
 TEST(ReasonData, AdesbExactlyAtAamaxListsAamaxsField)
 {
     // adesb as the roughing force gives it, typed back as akmax with every digit it needs.
-    const BoundRecord *free = planned(Program::sulcam, {{"x8", "100"}}).bound("adesb");
+    const PlanRecord unbound = planned(Program::sulcam, {{"x8", "100"}});
+    const BoundRecord *free = unbound.bound("adesb");
     ASSERT_NE(free, nullptr);
     char text[40];
     std::snprintf(text, sizeof text, "%.17g", free->value);
