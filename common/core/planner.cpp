@@ -212,11 +212,12 @@ Reason Planner::restrictionBound(Bound b, double &bound) const
         if (r.bound != b)
             continue;
         const double x = s.*r.member;
-        if (!first)
+        if (!first) {
+            first = &r;
             bound = x;
-        else if (r.upper ? x < bound : x > bound)
+        } else if (r.upper ? x < bound : x > bound) {
             bound = x;
-        first = first ? first : &r;
+        }
     }
     std::uint16_t attain = 0, emptied = 0, unbounded = 0;
     for (const RestrictionInfo &r : kRestrictionTable) {
@@ -683,11 +684,11 @@ void Planner::pas13()
     if (s.aprim < s.aamax) {
         double fprim = 0;
         const Reason fprimWhy = roughingFeed(s.aprim, fprim);
-        writeCount(Screen::rescil41, s.nprim, passesFit(Bound::none, 1.33 * s.adesb));
+        const Reason count = passesFit(Bound::none, 1.33 * s.adesb);
+        writeCount(Screen::rescil41, s.nprim, count);
         applyFirstPassesCaption(Screen::rescil41, s.nprim);
         Reason share = because::evenShare({.thickness = v.depthIsThickness, .depth = p - s.apen - s.asmax,
                                            .passes = s.nprim, .limit = 1.33 * s.adesb, .adesb = s.adesb});
-        const Reason count = passesFit(Bound::none, 1.33 * s.adesb);
         share.bounds = count.bounds;
         share.fields = count.fields;
         if (v.hasToolEntryRow)

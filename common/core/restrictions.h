@@ -60,12 +60,6 @@ inline constexpr RestrictionBound kRestrictionBounds[] = {
     {Bound::famin, &CalcState::famin},
 };
 
-// The restriction of field n (1 … 13); nullptr for any other field.
-inline constexpr const RestrictionInfo *restriction(int field)
-{
-    return field >= 1 && field <= int(kRestrictionCount) ? &kRestrictionTable[field - 1] : nullptr;
-}
-
 // The group as the phrases name it ("eina" in "akmax (eina)").
 const char *groupWords(FieldGroup group);
 // The cell's name on the main screen ("Profunditat de passada màxima") and its unit.

@@ -71,15 +71,11 @@ void DialogWindow::setAcceptButton(QPushButton *button)
     const QString tip = QStringLiteral("Accepta les dades. Ctrl+Retorn fa el mateix des de qualsevol lloc del diàleg.");
     button->setToolTip(tip);
     button->setAccessibleDescription(tip);
-    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
-        auto *shortcut = new QShortcut(QKeySequence(Qt::CTRL | key), this);
-        // A held key accepts once: its repeats would land on the main screen.
-        shortcut->setAutoRepeat(false);
-        connect(shortcut, &QShortcut::activated, button, [this, button] {
-            if (isVisible())
-                button->click();
-        });
-    }
+    auto *shortcut = new QShortcut(this);
+    shortcut->setKeys({QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
+    // A held key accepts once: its repeats would land on the main screen.
+    shortcut->setAutoRepeat(false);
+    connect(shortcut, &QShortcut::activated, button, &QPushButton::click);
 }
 
 QWidget *DialogWindow::firstField() const

@@ -485,16 +485,9 @@ std::string planPhrase(int n) { return (n == 0 ? "un pla d'" : "un pla de ") + p
 std::string valueName(const ProgramInfo &program, const Suggestion &s)
 {
     const FieldInfo *f = s.field == "clamping" ? nullptr : program.field(s.field);
-    if (!f)
+    if (!f || f->group == FieldGroup::Part)
         return s.name;
-    switch (f->group) {
-    case FieldGroup::Tecnologiques: return s.name + " (tecnològiques)";
-    case FieldGroup::Maquina: return s.name + " (màquina)";
-    case FieldGroup::Eina: return s.name + " (eina)";
-    case FieldGroup::Altres: return s.name + " (altres)";
-    case FieldGroup::Part: break;
-    }
-    return s.name;
+    return s.name + " (" + groupWords(f->group) + ")";
 }
 
 bool hasMargin(const Suggestion &s) { return R(s.to) != R(s.from); }
