@@ -2,6 +2,9 @@
 
 #include "notation.h"
 
+#include <array>
+#include <utility>
+
 namespace torn::whatif {
 
 namespace {
@@ -29,14 +32,6 @@ std::string endsIn(const PlanRecord &r)
     if (r.outcome == Outcome::diagnostic)
         return "en un diagnòstic (" + r.diagnostic + ")";
     return "en un missatge";
-}
-
-const PassRow *rowOf(const std::vector<PassRow> &rows, PlanRow kind)
-{
-    for (const PassRow &r : rows)
-        if (r.kind == kind)
-            return &r;
-    return nullptr;
 }
 
 } // namespace
@@ -77,38 +72,29 @@ Comparison compare(const ProgramInfo &program, const JobTexts &jobA, const PlanR
     const std::vector<PassRow> rowsA = passRows(a, *program.variant), rowsB = passRows(b, *program.variant);
     c.passesA = passCount(rowsA);
     c.passesB = passCount(rowsB);
-    for (PlanRow kind : {PlanRow::entry, PlanRow::first, PlanRow::antepenultimate, PlanRow::penultimate,
-                         PlanRow::finishing}) {
-        const PassRow *ra = rowOf(rowsA, kind), *rb = rowOf(rowsB, kind);
-        if (!ra && !rb)
-            continue;
-        ComparedRow row;
-        row.kind = kind;
-        row.label = (ra ? ra : rb)->label;
-        row.inA = ra;
-        row.inB = rb;
-        auto take = [](ComparedValue &v, const CaptionRecord *ca, const CaptionRecord *cb) {
-            if (ca) {
-                v.a = ca->value;
-                v.textA = ca->text;
-            }
-            if (cb) {
-                v.b = cb->value;
-                v.textB = cb->text;
-            }
-        };
-        if (ra) {
-            row.numberA = ra->number;
-            row.countA = ra->count;
+    // One slot per kind, in the plan's order: entry, first, antepenultimate, penultimate, finishing.
+    std::array<ComparedRow, std::size_t(PlanRow::finishing) + 1> slots{};
+    auto fill = [&slots](const std::vector<PassRow> &rows, bool sideA) {
+        for (const PassRow &r : rows) {
+            ComparedRow &row = slots[std::size_t(r.kind)];
+            row.kind = r.kind;
+            if (row.label.empty())
+                row.label = r.label;
+            (sideA ? row.inA : row.inB) = true;
+            (sideA ? row.numberA : row.numberB) = r.number;
+            (sideA ? row.countA : row.countB) = r.count;
+            for (auto [value, caption] : {std::pair{&row.depth, r.depth}, std::pair{&row.feed, r.feed}})
+                if (caption) {
+                    (sideA ? value->a : value->b) = caption->value;
+                    (sideA ? value->textA : value->textB) = caption->text;
+                }
         }
-        if (rb) {
-            row.numberB = rb->number;
-            row.countB = rb->count;
-        }
-        take(row.depth, ra ? ra->depth : nullptr, rb ? rb->depth : nullptr);
-        take(row.feed, ra ? ra->feed : nullptr, rb ? rb->feed : nullptr);
-        c.rows.push_back(std::move(row));
-    }
+    };
+    fill(rowsA, true);
+    fill(rowsB, false);
+    for (ComparedRow &row : slots)
+        if (row.inA || row.inB)
+            c.rows.push_back(std::move(row));
     return c;
 }
 

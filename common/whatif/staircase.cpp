@@ -22,8 +22,17 @@ constexpr const char *kClamping = "clamping";
 constexpr double kSpan = 10;
 // A linear range is scanned at this many equal intervals before it is refined like a log one.
 constexpr int kLinearPoints = 24;
-// Brackets that a third step splits off while narrowing: at most this many per staircase.
-constexpr int kMaxBrackets = 400;
+// Over the default range a staircase has at most some 1 800 values of three digits to plan; a range
+// asked for by hand may have far more steps than anyone can read, and the search stops past this.
+constexpr int kMaxPlans = 6000;
+
+// The grid of three significant digits as consecutive numbers: 900 values a decade.
+long long index(const Grid &g) { return (long long)g.e * 900 + (g.n - 100); }
+Grid grid(long long i)
+{
+    long long e = i >= 0 ? i / 900 : -((-i + 899) / 900);
+    return Grid{int(i - e * 900 + 100), int(e)};
+}
 
 std::string jobText(const ProgramInfo &program, const JobTexts &job, const std::string &field)
 {
@@ -81,9 +90,8 @@ public:
             p.message = r.message;
         return m_probes.emplace(text, std::move(p)).first->second;
     }
-    // A scan point, written with 15 significant digits as the what-if writes its probes.
-    const Probe &at(double v) { return text(W(v)); }
     const Probe &at(const Grid &g) { return text(g.text(m_eNotation)); }
+    std::string text(const Grid &g) const { return g.text(m_eNotation); }
     void setENotation(bool on) { m_eNotation = on; }
     bool eNotation() const { return m_eNotation; }
     int plans() const { return m_plans; }
@@ -265,174 +273,126 @@ Staircase staircase(const ProgramInfo &program, const JobTexts &job, const PlanR
     s.unit = f.unit;
     const RestrictionInfo *restriction = boundRestriction(f.name);
     std::string text = jobText(program, job, f.name);
-    std::optional<double> value;
+    // The value now, when the field holds one the search can move.
+    bool has = false;
+    double value = 0;
     if (restriction) {
-        value = R(text);
-        if (value && program.variant->dialogsWriteNoBound && *value == noBoundValue(*restriction))
-            value.reset(); // the dialogs' «no bound»: no value of its own
+        const std::optional<double> v = R(text);
+        // The dialogs' «no bound» is no value of its own.
+        has = v && !(program.variant->dialogsWriteNoBound && *v == noBoundValue(*restriction));
+        value = v.value_or(0);
     } else {
         const Entry e = entryRule(text, EntryMode::Required);
-        if (e.kind == Entry::Accepted) {
-            value = e.value;
+        has = e.kind == Entry::Accepted;
+        value = e.value;
+        if (has)
             text = e.rewritten.value_or(text);
-        }
     }
     s.currentText = text;
-    const bool own = value && *value >= kLowest && *value <= kHighest;
-    s.current = value.value_or(0);
+    const bool own = has && value >= kLowest && value <= kHighest;
+    s.current = value;
 
     Prober probe(program, job, f.name);
     probe.setENotation(text.find_first_of("Ee") != std::string::npos);
-    std::vector<double> scan; // the points scanned before refinement
+    // The range's ends on the grid of three significant digits, outward: every value the search
+    // plans is a text of three digits, so each edge is pinned exactly.
+    Grid lo, hi;
+    std::vector<double> scan; // values whose grid points start the search
     if (range) {
-        s.lo = *R(range->lo);
-        s.hi = *R(range->hi);
-        s.loText = range->lo;
-        s.hiText = range->hi;
+        lo = Grid::below(*R(range->lo));
+        hi = Grid::above(*R(range->hi));
     } else if (own) {
-        const Grid lo = Grid::below(std::max(*value / kSpan, kLowest));
-        const Grid hi = Grid::above(std::min(*value * kSpan, kHighest));
-        s.lo = lo.value();
-        s.hi = hi.value();
-        s.loText = probe.eNotation() ? lo.text(true) : lo.text(false);
-        s.hiText = hi.text(probe.eNotation());
+        lo = Grid::below(std::max(s.current / kSpan, kLowest));
+        hi = Grid::above(std::min(s.current * kSpan, kHighest));
     } else {
         // No value to centre a log scale on: a linear one around the default.
         const double centre = defaultCentre(f, current);
-        const Grid hi = Grid::above(2 * centre);
-        const Grid lo = Grid::above(hi.value() / 50);
-        s.lo = lo.value();
-        s.hi = hi.value();
-        s.loText = lo.text(false);
-        s.hiText = hi.text(false);
+        hi = Grid::above(2 * centre);
+        lo = Grid::above(hi.value() / 50);
         s.logScale = false;
-        const std::string shown = text.empty() ? std::string("és buit") : std::string("és ") + text;
-        s.note = f.symbol + (" " + shown) + ": l'escala és lineal, de " + s.loText + " a " + s.hiText +
-                 (*f.unit ? std::string(" ") + f.unit : std::string()) + ", al voltant de " + W(centre) + ".";
         for (int i = 0; i <= kLinearPoints; ++i)
-            scan.push_back(s.lo + (s.hi - s.lo) * i / kLinearPoints);
+            scan.push_back(lo.value() + (hi.value() - lo.value()) * i / kLinearPoints);
+        const std::string why = text.empty() ? " és buit"
+                                : has && value == 0 ? " és 0"
+                                : restriction && !has && R(text) ? " no fixa cap límit (" + text + ")"
+                                                       : " és " + text;
+        s.note = f.symbol + why + ": l'escala és lineal, de " +
+                 lo.text(false) + " a " + hi.text(false) + (*f.unit ? std::string(" ") + f.unit : std::string()) +
+                 ", al voltant de " + W(centre) + ".";
     }
-    if (!range && own) {
-        // The what-if's own scan points: it doubles and halves the value now, and so does this search,
-        // so that an edge the what-if finds is one this search finds.
-        for (double v = *value; v <= s.hi; v *= kCoarse)
+    s.lo = lo.value();
+    s.hi = hi.value();
+    s.loText = probe.text(lo);
+    s.hiText = probe.text(hi);
+    if (own && !range) {
+        // The what-if's own scan points: it doubles and halves the value now, and so does this search.
+        for (double v = s.current; v <= s.hi; v *= kCoarse)
             scan.push_back(v);
-        for (double v = *value / kCoarse; v >= s.lo; v /= kCoarse)
+        for (double v = s.current / kCoarse; v >= s.lo; v /= kCoarse)
             scan.push_back(v);
     } else if (s.logScale) {
         for (double v = s.lo; v < s.hi; v *= kCoarse)
             scan.push_back(v);
     }
-    scan.push_back(s.lo);
-    scan.push_back(s.hi);
-    std::sort(scan.begin(), scan.end());
-    scan.erase(std::unique(scan.begin(), scan.end()), scan.end());
-    scan.erase(std::remove_if(scan.begin(), scan.end(), [&](double v) { return v < s.lo || v > s.hi; }), scan.end());
+    const long long first = index(lo), last = index(hi);
+    std::vector<long long> points{first, last};
+    for (double v : scan)
+        points.push_back(std::clamp(index(Grid::nearest(v)), first, last));
+    std::sort(points.begin(), points.end());
+    points.erase(std::unique(points.begin(), points.end()), points.end());
 
-    // Where neighbours differ, refine to kFine as the what-if does; brackets of two steps within kFine.
-    std::vector<std::pair<double, double>> brackets;
-    auto probeAt = [&](double v) -> const Probe & {
-        if (v == s.lo)
-            return probe.text(s.loText);
-        if (v == s.hi)
-            return probe.text(s.hiText);
-        return probe.at(v);
-    };
-    std::function<void(double, double)> refine = [&](double a, double b) {
-        const Probe pa = probeAt(a), pb = probeAt(b);
-        const bool differ = pa.shape.digest != pb.shape.digest || !(pa.key == pb.key);
-        if (!differ)
+    // Between two points whose steps differ, halve down to neighbours on the grid: the later one is an
+    // edge. Where the plans differ in shape but not in step, halve down to kFine as the what-if does.
+    std::vector<long long> edges;
+    bool exhausted = false;
+    std::function<void(long long, long long)> split = [&](long long i, long long j) {
+        if (exhausted)
             return;
-        if (b / a > kFine) {
-            const double m = a * std::sqrt(b / a);
-            if (m != a && m != b) {
-                refine(a, m);
-                refine(m, b);
-                return;
-            }
+        if (probe.plans() > kMaxPlans) {
+            exhausted = true;
+            return;
         }
-        if (!(pa.key == pb.key))
-            brackets.emplace_back(a, b);
+        const Probe &pi = probe.at(grid(i));
+        const Probe &pj = probe.at(grid(j));
+        const bool sameStep = pi.key == pj.key;
+        if (j - i <= 1) {
+            if (!sameStep)
+                edges.push_back(j);
+            return;
+        }
+        if (sameStep && (pi.shape.digest == pj.shape.digest || grid(j).value() / grid(i).value() <= kFine))
+            return;
+        const long long m = i + (j - i) / 2;
+        split(i, m);
+        split(m, j);
     };
-    for (std::size_t i = 0; i + 1 < scan.size(); ++i)
-        refine(scan[i], scan[i + 1]);
+    for (std::size_t k = 0; k + 1 < points.size(); ++k)
+        split(points[k], points[k + 1]);
+    if (exhausted)
+        return failure(std::move(s), StaircaseError::tooManySteps,
+                       "l'escala de " + std::string(f.symbol) + " té massa esglaons en aquest interval per cercar-los "
+                       "tots; demaneu-ne un de més estret.");
 
-    // Each bracket narrowed to kBracket, then its edge pinned on the grid: the value that has the
-    // new step and one unit before it the old one.
-    std::set<double> edges;
-    for (std::size_t i = 0; i < brackets.size() && i < std::size_t(kMaxBrackets); ++i) {
-        auto [a, b] = brackets[i];
-        const Key old = probeAt(a).key;
-        for (int n = 0; n < kBisections && b / a > kBracket; ++n) {
-            const double mid = a * std::sqrt(b / a);
-            if (mid == a || mid == b)
-                break;
-            const Key k = probeAt(mid).key;
-            if (k == old) {
-                a = mid;
-            } else {
-                if (!(k == probeAt(b).key))
-                    brackets.emplace_back(mid, b); // a third step beyond: its own edge
-                b = mid;
-            }
-        }
-        Grid g = Grid::above(b);
-        bool holds = false;
-        for (int n = 0; n < kWalk && !holds; ++n) {
-            holds = !(probe.at(g).key == old);
-            if (!holds)
-                g = g.step(+1);
-        }
-        if (!holds)
-            continue;
-        for (int n = 0; n < kWalk; ++n) {
-            const Grid nearer = g.step(-1);
-            if (nearer.value() <= s.lo || probe.at(nearer).key == old)
-                break;
-            g = nearer;
-        }
-        if (g.value() > s.lo && g.value() <= s.hi && !(probe.at(g.step(-1)).key == probe.at(g).key))
-            edges.insert(g.value());
-    }
-
-    // The steps: from the range's start and from each edge; neighbours of one key are one step.
-    auto gridText = [&](double v) { return Grid::nearest(v).text(probe.eNotation()); };
-    std::vector<double> starts{s.lo};
+    // The steps: from the range's start and from each edge.
+    std::vector<long long> starts{first};
     starts.insert(starts.end(), edges.begin(), edges.end());
-    for (std::size_t i = 0; i < starts.size(); ++i) {
-        const double from = starts[i];
-        const std::string fromText = i == 0 ? s.loText : gridText(from);
-        const Probe &p = probe.text(fromText);
-        if (!s.steps.empty()) {
-            const StaircaseStep &last = s.steps.back();
-            const bool same = last.outcome == p.key.outcome && last.passes.value_or(0) == p.key.passes &&
-                              last.screen == (p.key.screen >= 0 ? screenName(Screen(p.key.screen)) : "") &&
-                              (last.diagnostic ? int(*last.diagnostic) : -1) == p.key.diagnostic;
-            if (same)
-                continue;
-        }
+    for (std::size_t k = 0; k < starts.size(); ++k) {
         StaircaseStep step;
-        step.from = from;
-        step.fromText = fromText;
-        fillStep(step, p);
+        const Grid g = grid(starts[k]);
+        step.from = g.value();
+        step.fromText = probe.text(g);
+        const bool lastStep = k + 1 == starts.size();
+        const Grid end = lastStep ? hi : grid(starts[k + 1] - 1);
+        step.to = end.value();
+        step.toText = probe.text(end);
+        step.next = lastStep ? step.to : grid(starts[k + 1]).value();
+        fillStep(step, probe.at(g));
         s.steps.push_back(std::move(step));
     }
-    for (std::size_t i = 0; i < s.steps.size(); ++i) {
-        StaircaseStep &step = s.steps[i];
-        if (i + 1 < s.steps.size()) {
-            step.next = s.steps[i + 1].from;
-            const Grid before = Grid::nearest(step.next).step(-1);
-            step.to = std::max(before.value(), step.from);
-            step.toText = step.to == step.from ? step.fromText : before.text(probe.eNotation());
-        } else {
-            step.next = step.to = s.hi;
-            step.toText = s.hiText;
-        }
-    }
     if (own && s.current >= s.lo && s.current <= s.hi)
-        for (std::size_t i = 0; i < s.steps.size(); ++i)
-            if (s.steps[i].from <= s.current && (s.current < s.steps[i].next || i + 1 == s.steps.size()))
-                s.currentStep = int(i);
+        for (std::size_t k = 0; k < s.steps.size(); ++k)
+            if (s.steps[k].from <= s.current && (s.current < s.steps[k].next || k + 1 == s.steps.size()))
+                s.currentStep = int(k);
     s.plans = probe.plans();
     return s;
 }

@@ -35,6 +35,7 @@ enum class StaircaseError {
     notConsidered, // an input, but not one the what-if moves
     badRange,      // empty, reversed, or zero or negative on a log scale
     noPlan,        // the job ends in a message (or cannot be planned) rather than a plan or a diagnostic
+    tooManySteps,  // a range asked for by hand holds more steps than the search's bound of plans
 };
 
 struct Staircase {
@@ -61,7 +62,8 @@ struct Staircase {
     bool ok() const { return error == StaircaseError::none; }
 };
 
-// A range asked for by hand: the two ends as texts in the program's notation ("0,5", "5E+01").
+// A range asked for by hand: the two ends as texts in the program's notation ("0,5", "5E+01"), taken
+// outward to three significant digits.
 struct StaircaseRange {
     std::string lo, hi;
 };
