@@ -2,6 +2,7 @@
 
 #include "job.h"
 #include "plan_output.h"
+#include "staircase.h"
 #include "system_io.h"
 #include "window_module.h"
 
@@ -20,6 +21,7 @@
 #include <memory>
 #include <exception>
 #include <new>
+#include <optional>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -90,7 +92,9 @@ QString helpText(const ProgramInfo &program)
                                                                  : QStringLiteral("ranurat");
     return QStringLiteral(
                "Ús: %1 [FITXER]\n"
-               "    %1 --plan [--format text|json] [--sheet SORTIDA.pdf] [--what-if] FITXER… | -\n"
+               "    %1 --plan [--format text|json] [--sheet SORTIDA.pdf] [--what-if]\n"
+               "         [--staircase DADA [--staircase-range MIN:MAX]] FITXER… | -\n"
+               "    %1 --compare [--format text|json] FITXER_A FITXER_B\n"
                "    %1 --help | --version\n"
                "\n"
                "Planifica les passades d'una operació de %2 en el torn.\n"
@@ -105,6 +109,13 @@ QString helpText(const ProgramInfo &program)
                "  --what-if            afegeix què caldria canviar: el valor més proper de cada dada que\n"
                "                       estalvia una passada, el marge de les restriccions que fixen el pla,\n"
                "                       o el valor que fa planificable una feina amb diagnòstic\n"
+               "  --staircase DADA     afegeix l'escala de passades: el nombre de passades quan la DADA\n"
+               "                       (x8 o akmax, Ra, embridament…) va de la desena part al decuple\n"
+               "                       del valor de la feina, amb cada llindar a tres xifres\n"
+               "  --staircase-range MIN:MAX\n"
+               "                       l'interval de l'escala, en la notació del programa (0,5:50)\n"
+               "  --compare            compara dues feines: les dades que canvien i les passades\n"
+               "                       de cada fila, l'una al costat de l'altra\n"
                "  -h, --help           mostra aquesta ajuda\n"
                "  -v, --version        mostra la versió\n"
                "\n"
@@ -132,8 +143,10 @@ QString lastWithoutValue(const QStringList &args, const QStringList &withValue)
 }
 
 struct Command {
-    bool plan = false, help = false, version = false, json = false, whatIf = false;
+    bool plan = false, help = false, version = false, json = false, whatIf = false, compare = false;
     QString sheet;
+    std::string staircase; // the field's name ("x8"), empty without --staircase
+    std::optional<whatif::StaircaseRange> range;
     QStringList files;
     QString error; // a usage error, in Catalan
 };
@@ -150,10 +163,14 @@ Command parse(const ProgramInfo &program, int argc, char **argv)
     const QCommandLineOption format(QStringLiteral("format"), QString(), QStringLiteral("text|json"));
     const QCommandLineOption sheet(QStringLiteral("sheet"), QString(), QStringLiteral("SORTIDA.pdf"));
     const QCommandLineOption whatIf(QStringLiteral("what-if"), QString());
-    parser.addOptions({help, version, plan, format, sheet, whatIf});
+    const QCommandLineOption staircase(QStringLiteral("staircase"), QString(), QStringLiteral("DADA"));
+    const QCommandLineOption range(QStringLiteral("staircase-range"), QString(), QStringLiteral("MIN:MAX"));
+    const QCommandLineOption compare(QStringLiteral("compare"), QString());
+    parser.addOptions({help, version, plan, format, sheet, whatIf, staircase, range, compare});
     Command c;
     // "--format" and "--sheet" take a value, which QCommandLineParser takes from the next argument.
-    if (const QString bare = lastWithoutValue(args, {QStringLiteral("--format"), QStringLiteral("--sheet")});
+    if (const QString bare = lastWithoutValue(args, {QStringLiteral("--format"), QStringLiteral("--sheet"),
+                                                     QStringLiteral("--staircase"), QStringLiteral("--staircase-range")});
         !bare.isEmpty()) {
         c.error = QStringLiteral("l'opció %1 necessita un valor.").arg(bare);
         return c;
@@ -172,6 +189,7 @@ Command parse(const ProgramInfo &program, int argc, char **argv)
     c.version = parser.isSet(version);
     c.plan = parser.isSet(plan);
     c.whatIf = parser.isSet(whatIf);
+    c.compare = parser.isSet(compare);
     c.files = parser.positionalArguments();
     c.sheet = parser.value(sheet);
     const QString formatName = parser.isSet(format) ? parser.value(format) : QStringLiteral("text");
@@ -180,11 +198,52 @@ Command parse(const ProgramInfo &program, int argc, char **argv)
     c.json = formatName == QLatin1String("json");
     if (c.help || c.version || !c.error.isEmpty())
         return c;
+    if (parser.isSet(staircase)) {
+        const whatif::FieldChoice field = whatif::staircaseField(program, parser.value(staircase).toStdString());
+        if (field.error != whatif::StaircaseError::none) {
+            c.error = QStringLiteral("--staircase: %1").arg(QString::fromStdString(field.errorText));
+            return c;
+        }
+        c.staircase = field.field;
+    }
+    if (parser.isSet(range)) {
+        const QStringList ends = parser.value(range).split(QLatin1Char(':'));
+        if (!parser.isSet(staircase)) {
+            c.error = QStringLiteral("--staircase-range només serveix amb --staircase.");
+            return c;
+        }
+        if (c.staircase == "clamping") {
+            c.error = QStringLiteral("--staircase-range: l'embridament és una tria de dues, sense interval.");
+            return c;
+        }
+        if (ends.size() != 2) {
+            c.error = QStringLiteral("--staircase-range: l'interval «%1» no és correcte: han de ser dos nombres "
+                                     "separats per dos punts, com 0,5:50.")
+                          .arg(shown(parser.value(range)));
+            return c;
+        }
+        c.range = whatif::StaircaseRange{ends[0].toStdString(), ends[1].toStdString()};
+        if (const std::string why = whatif::rangeRefusal(*c.range); !why.empty()) {
+            c.error = QStringLiteral("--staircase-range: %1").arg(QString::fromStdString(why));
+            return c;
+        }
+    }
+    if (c.compare) {
+        if (c.plan || parser.isSet(sheet) || c.whatIf || parser.isSet(staircase))
+            c.error = QStringLiteral("--compare no es combina amb --plan, --sheet, --what-if ni --staircase.");
+        else if (c.files.size() != 2)
+            c.error = QStringLiteral("--compare necessita exactament dos fitxers de feina.");
+        else if (c.files.contains(QStringLiteral("-")))
+            c.error = QStringLiteral("--compare llegeix dos fitxers, no l'entrada estàndard.");
+        return c;
+    }
     if (!c.plan) {
         if (parser.isSet(format) || parser.isSet(sheet))
             c.error = QStringLiteral("--format i --sheet només serveixen amb --plan.");
         else if (c.whatIf)
             c.error = QStringLiteral("--what-if només serveix amb --plan.");
+        else if (parser.isSet(staircase))
+            c.error = QStringLiteral("--staircase només serveix amb --plan.");
         else if (c.files.contains(QStringLiteral("-")))
             c.error = QStringLiteral("- (l'entrada estàndard) només serveix amb --plan.");
         else if (c.files.size() > 1)
@@ -323,6 +382,8 @@ int plan(const ProgramInfo &program, const char *version, const Command &c, QLib
     PlanOutput out(program, c.json ? PlanOutput::Format::json : PlanOutput::Format::text,
                    QDateTime::currentDateTime(), QString::fromLatin1(version), sheets.get());
     out.setWhatIf(c.whatIf);
+    if (!c.staircase.empty())
+        out.setStaircase(c.staircase, c.range);
     int status = 0;
     auto planOne = [&](const QString &jobName, const jobs::ReadResult &read) {
         if (!read.job) {
@@ -389,6 +450,30 @@ int plan(const ProgramInfo &program, const char *version, const Command &c, QLib
     return status;
 }
 
+// --compare: both jobs read, both planned, the side-by-side written; a side that is no plan is said
+// in one sentence.
+int compareJobs(const ProgramInfo &program, const Command &c)
+{
+    const QString nameA = shown(c.files[0]), nameB = shown(c.files[1]);
+    const jobs::ReadResult a = jobs::readJobFileRaw(bytesOf(c.files[0]), program);
+    const jobs::ReadResult b = jobs::readJobFileRaw(bytesOf(c.files[1]), program);
+    if (!a.job || !b.job) {
+        printErr(name(program) + QStringLiteral(": ") + (!a.job ? a.error : b.error));
+        return 2;
+    }
+    const JobTexts ta = jobs::toTexts(*a.job), tb = jobs::toTexts(*b.job);
+    const PlanRecord ra = planJob(program, ta), rb = planJob(program, tb);
+    const whatif::Comparison cmp =
+        whatif::compare(program, ta, ra, tb, rb, nameA.toStdString(), nameB.toStdString());
+    if (!cmp.ok()) {
+        printErr(name(program) + QStringLiteral(": No es pot comparar: ") + QString::fromStdString(cmp.errorText));
+        return 1;
+    }
+    const std::string text = c.json ? compareJson(program, nameA.toStdString(), nameB.toStdString(), cmp)
+                                    : compareText(program, nameA.toStdString(), nameB.toStdString(), cmp);
+    return printOut(program, QByteArray::fromStdString(text)) ? 0 : 2;
+}
+
 // Descriptors the window module and Qt's plugins open besides the jobs and the PDF; under fewer,
 // Qt would stop the program with its own English text.
 constexpr rlim_t kModuleDescriptors = 16;
@@ -432,7 +517,7 @@ int runChecked(const ProgramInfo &program, const char *version, int argc, char *
     sheet = !c.sheet.isEmpty();
     // A reader that goes away, or a file that reaches the size limit, is a failed write, reported as
     // one, not a silent death.
-    if (c.plan || c.help || c.version)
+    if (c.plan || c.help || c.version || c.compare)
         std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGXFSZ, SIG_IGN);
     if (c.help)
@@ -458,6 +543,10 @@ int runChecked(const ProgramInfo &program, const char *version, int argc, char *
                      .arg(c.plan ? QStringLiteral("el PDF") : QStringLiteral("les finestres"))
                      .arg(qulonglong(kModuleDescriptors)));
         return 2;
+    }
+    if (c.compare) {
+        QCoreApplication app(argc, argv);
+        return compareJobs(program, c);
     }
     QLibrary module(modulePath(program));
     if (!c.plan) {

@@ -2,10 +2,14 @@
 
 #include "sheet.h"
 #include "sheet_model.h"
+#include "notation.h"
+#include "restrictions.h"
 #include "system_io.h"
 #include "what_if.h"
 #include "what_if_text.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 
@@ -110,6 +114,44 @@ void appendWhatIf(std::string &out, const whatif::Answers &a)
     }
     out += "}}";
 }
+
+// Characters, not bytes: the texts are UTF-8.
+std::size_t width(std::string_view s)
+{
+    return std::size_t(std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+std::string padded(std::string s, std::size_t n)
+{
+    const std::size_t w = width(s);
+    if (w < n)
+        s.append(n - w, ' ');
+    return s;
+}
+
+// The value's name as the plan sheet gives it: a restriction with its group ("akmax (eina)").
+std::string valueName(const ProgramInfo &program, const std::string &field, const std::string &name)
+{
+    const FieldInfo *f = field == "clamping" ? nullptr : program.field(field);
+    if (!f || f->group == FieldGroup::Part)
+        return name;
+    return name + " (" + groupWords(f->group) + ")";
+}
+
+// What a step gives, in words: "4 passades", "cap pla: diagnòstic q1c", "cap pla: un missatge".
+std::string stepWords(const whatif::StaircaseStep &step)
+{
+    if (step.passes)
+        return passesPhrase(*step.passes);
+    if (step.diagnostic)
+        return "cap pla: diagnòstic " + step.diagnosticName;
+    return "cap pla: un missatge";
+}
+
+// A signed difference: a count as a whole number ("−1"), a depth or feed as the result screens write
+// the values ("+2,09819").
+std::string signedText(int d) { return d == 0 ? "0" : (d > 0 ? "+" : "−") + std::to_string(std::abs(d)); }
+std::string signedText(double d) { return (d > 0 ? "+" : "−") + format(std::abs(d), Pattern::Fixed5); }
 
 } // namespace
 
@@ -224,10 +266,16 @@ void PlanOutput::write(const QString &jobName, const JobTexts &texts, const Plan
     std::optional<whatif::Answers> whatIf;
     if (m_whatIf && (record.outcome == Outcome::plan || record.outcome == Outcome::diagnostic))
         whatIf = whatif::whatIf(m_program, texts, record);
+    // A job that could not be read has no staircase; one that ends in a message says why it has none.
+    std::optional<whatif::Staircase> staircase;
+    if (!m_staircase.empty() && record.outcome != Outcome::error)
+        staircase = whatif::staircase(m_program, texts, record, m_staircase, m_range);
     if (m_format == Format::json) {
         appendJson(m_buffer, jobName.toStdString(), m_program, record);
         if (whatIf)
             appendWhatIf(m_buffer, *whatIf);
+        if (staircase)
+            appendStaircase(m_buffer, *staircase);
         m_buffer += '\n';
     } else {
         if (!m_first)
@@ -242,6 +290,8 @@ void PlanOutput::write(const QString &jobName, const JobTexts &texts, const Plan
             m_buffer += sheet::sheetText({&m_program, jobName, texts, record, m_when, m_version}).toStdString();
         if (whatIf)
             m_buffer += whatif::textBlock(m_program, *whatIf);
+        if (staircase)
+            m_buffer += staircaseText(m_program, *staircase);
     }
     m_first = false;
     if (m_sheets && record.outcome != Outcome::error && !failed() && !m_sheetFailed) {
@@ -269,6 +319,243 @@ int PlanOutput::finish()
 {
     flush();
     return m_status;
+}
+
+} // namespace torn::cli
+
+namespace torn::cli {
+
+void appendStaircase(std::string &out, const whatif::Staircase &s)
+{
+    out.pop_back();
+    out += ", \"staircase\": {\"field\": ";
+    appendString(out, s.field);
+    if (!s.ok()) {
+        out += ", \"error\": ";
+        appendString(out, s.errorText);
+        out += "}}";
+        return;
+    }
+    out += ", \"name\": ";
+    appendString(out, s.name);
+    out += ", \"unit\": ";
+    appendString(out, s.unit);
+    out += ", \"current\": ";
+    appendString(out, s.currentText);
+    out += ", \"current_step\": ";
+    if (s.currentStep < 0)
+        out += "null";
+    else
+        appendInt(out, s.currentStep);
+    out += ", \"range\": [";
+    appendString(out, s.loText);
+    out += ", ";
+    appendString(out, s.hiText);
+    out += "], \"scale\": ";
+    appendString(out, s.choice ? "choice" : s.logScale ? "log" : "linear");
+    out += ", \"note\": ";
+    appendStringOrNull(out, s.note);
+    out += ", \"plans\": ";
+    appendInt(out, s.plans);
+    out += ", \"steps\": [";
+    const char *separator = "";
+    for (const whatif::StaircaseStep &step : s.steps) {
+        out += separator;
+        out += "{\"from\": ";
+        appendString(out, step.fromText);
+        out += ", \"to\": ";
+        appendString(out, step.toText);
+        out += ", \"passes\": ";
+        if (step.passes)
+            appendInt(out, *step.passes);
+        else
+            out += "null";
+        out += ", \"outcome\": ";
+        appendString(out, outcomeName(step.outcome));
+        out += ", \"screen\": ";
+        appendStringOrNull(out, step.screen);
+        out += ", \"diagnostic\": ";
+        appendStringOrNull(out, step.diagnosticName);
+        out += '}';
+        separator = ", ";
+    }
+    out += "]}}";
+}
+
+std::string staircaseText(const ProgramInfo &program, const whatif::Staircase &s)
+{
+    std::string out = "\nESCALA DE PASSADES\n";
+    if (!s.ok())
+        return out + "  " + s.errorText + "\n";
+    const std::string unit = s.unit.empty() ? std::string() : " " + s.unit;
+    const std::string who = valueName(program, s.field, s.name);
+    if (s.choice) {
+        out += "  " + who + " (ara " + s.currentText + ")\n";
+    } else {
+        out += "  " + who + ", de " + s.loText + " a " + s.hiText + unit + ", escala " +
+               (s.logScale ? "logarítmica" : "lineal") + " (ara " + (s.currentText.empty() ? "buit" : s.currentText) +
+               ")\n";
+        if (!s.note.empty())
+            out += "  " + s.note + "\n";
+    }
+    std::vector<std::string> ends;
+    std::size_t w = 0;
+    for (const whatif::StaircaseStep &step : s.steps) {
+        ends.push_back(s.choice ? step.fromText
+                                : step.fromText == step.toText ? step.fromText
+                                                               : "de " + step.fromText + " a " + step.toText);
+        w = std::max(w, width(ends.back()));
+    }
+    for (std::size_t i = 0; i < s.steps.size(); ++i) {
+        out += "    " + padded(ends[i], w) + "  " + stepWords(s.steps[i]);
+        if (int(i) == s.currentStep)
+            out += "  ← ara";
+        out += '\n';
+    }
+    return out;
+}
+
+namespace {
+
+std::string rowQuantity(const std::optional<int> &count, const std::string &depth, const std::string &feed)
+{
+    if (!count)
+        return "—";
+    return std::to_string(*count) + " × " + (depth.empty() ? "—" : depth) + " / " + (feed.empty() ? "—" : feed);
+}
+
+void appendSide(std::string &out, bool present, int number, const std::optional<int> &count,
+                const whatif::ComparedValue &depth, const whatif::ComparedValue &feed, bool a)
+{
+    if (!present) {
+        out += "null";
+        return;
+    }
+    out += "{\"number\": ";
+    appendInt(out, number);
+    out += ", \"count\": ";
+    appendInt(out, count.value_or(0));
+    out += ", \"depth\": ";
+    appendNumber(out, a ? depth.a : depth.b);
+    out += ", \"feed\": ";
+    appendNumber(out, a ? feed.a : feed.b);
+    out += '}';
+}
+
+} // namespace
+
+std::string compareText(const ProgramInfo &program, const std::string &nameA, const std::string &nameB,
+                        const whatif::Comparison &c)
+{
+    std::string out = "COMPARACIÓ DE DOS PLANS (" + std::string(program.name) + ")\n";
+    out += "  A: " + nameA + "\n  B: " + nameB + "\n";
+    out += "\nDADES QUE CANVIEN\n";
+    if (c.inputs.empty())
+        out += "  cap: les dues feines tenen les mateixes dades\n";
+    std::size_t wName = 0, wA = 0;
+    for (const whatif::InputDifference &d : c.inputs) {
+        wName = std::max(wName, width(valueName(program, d.field, d.name)));
+        wA = std::max(wA, width(d.a.empty() ? "(buit)" : d.a));
+    }
+    for (const whatif::InputDifference &d : c.inputs)
+        out += "  " + padded(valueName(program, d.field, d.name), wName) + "  " +
+               padded(d.a.empty() ? "(buit)" : d.a, wA) + " → " + (d.b.empty() ? "(buit)" : d.b) +
+               (d.unit.empty() ? "" : " " + d.unit) + "\n";
+    out += "\nPASSADES (n × profunditat mm / avanç mm/rev)\n";
+    std::vector<std::array<std::string, 4>> cells{{"", "A", "B", "canvi"}};
+    for (const whatif::ComparedRow &r : c.rows) {
+        std::string change;
+        if (r.countA && r.countB) {
+            std::vector<std::string> parts;
+            if (*r.countA != *r.countB)
+                parts.push_back("n " + signedText(*r.countB - *r.countA));
+            if (auto d = r.depth.change(); d && *d != 0)
+                parts.push_back("prof. " + signedText(*d));
+            if (auto f = r.feed.change(); f && *f != 0)
+                parts.push_back("avanç " + signedText(*f));
+            for (std::size_t i = 0; i < parts.size(); ++i)
+                change += (i ? ", " : "") + parts[i];
+            if (change.empty())
+                change = "igual";
+        } else {
+            change = r.inA ? "només a A" : "només a B";
+        }
+        cells.push_back({r.label, rowQuantity(r.countA, r.depth.textA, r.feed.textA),
+                         rowQuantity(r.countB, r.depth.textB, r.feed.textB), change});
+    }
+    cells.push_back({"Total de passades", std::to_string(c.passesA), std::to_string(c.passesB),
+                     c.passesA == c.passesB ? "igual" : signedText(c.passesB - c.passesA)});
+    std::size_t w[3] = {0, 0, 0};
+    for (const auto &row : cells)
+        for (std::size_t i = 0; i < 3; ++i)
+            w[i] = std::max(w[i], width(row[i]));
+    for (const auto &row : cells) {
+        std::string line = "  " + padded(row[0], w[0]) + "  " + padded(row[1], w[1]) + "  " + padded(row[2], w[2]) +
+                           "  " + row[3];
+        while (!line.empty() && line.back() == ' ')
+            line.pop_back();
+        out += line + "\n";
+    }
+    return out;
+}
+
+std::string compareJson(const ProgramInfo &program, const std::string &nameA, const std::string &nameB,
+                        const whatif::Comparison &c)
+{
+    std::string out = "{\"program\": ";
+    appendString(out, program.name);
+    out += ", \"a\": ";
+    appendString(out, nameA);
+    out += ", \"b\": ";
+    appendString(out, nameB);
+    out += ", \"compare\": {\"inputs\": [";
+    const char *separator = "";
+    for (const whatif::InputDifference &d : c.inputs) {
+        out += separator;
+        out += "{\"field\": ";
+        appendString(out, d.field);
+        out += ", \"name\": ";
+        appendString(out, d.name);
+        out += ", \"a\": ";
+        appendString(out, d.a);
+        out += ", \"b\": ";
+        appendString(out, d.b);
+        out += '}';
+        separator = ", ";
+    }
+    out += "], \"rows\": [";
+    separator = "";
+    for (const whatif::ComparedRow &r : c.rows) {
+        out += separator;
+        out += "{\"kind\": ";
+        appendString(out, planRowName(r.kind));
+        out += ", \"a\": ";
+        appendSide(out, r.inA, r.numberA, r.countA, r.depth, r.feed, true);
+        out += ", \"b\": ";
+        appendSide(out, r.inB, r.numberB, r.countB, r.depth, r.feed, false);
+        out += ", \"change\": ";
+        if (r.inA && r.inB) {
+            out += "{\"count\": ";
+            appendInt(out, r.countB.value_or(0) - r.countA.value_or(0));
+            out += ", \"depth\": ";
+            appendNumber(out, r.depth.change());
+            out += ", \"feed\": ";
+            appendNumber(out, r.feed.change());
+            out += '}';
+        } else {
+            out += "null";
+        }
+        out += '}';
+        separator = ", ";
+    }
+    out += "], \"passes\": {\"a\": ";
+    appendInt(out, c.passesA);
+    out += ", \"b\": ";
+    appendInt(out, c.passesB);
+    out += ", \"change\": ";
+    appendInt(out, c.passesB - c.passesA);
+    out += "}}}\n";
+    return out;
 }
 
 } // namespace torn::cli

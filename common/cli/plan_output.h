@@ -5,11 +5,14 @@
 #include "plan_record.h"
 #include "program.h"
 #include "sheet.h"
+#include "compare.h"
+#include "staircase.h"
 #include "window_module.h"
 
 #include <QDateTime>
 #include <QString>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +26,12 @@ public:
     ~PlanOutput();
     // Each plan and diagnostic also gets what would change it (what_if.h).
     void setWhatIf(bool on) { m_whatIf = on; }
+    // Each plan and diagnostic also gets the staircase of `field` (staircase.h), over `range` when given.
+    void setStaircase(std::string field, std::optional<whatif::StaircaseRange> range)
+    {
+        m_staircase = std::move(field);
+        m_range = std::move(range);
+    }
 
     // One job that could be read, planned from a fresh start-up state.
     void planned(const QString &jobName, const JobTexts &texts);
@@ -55,9 +64,21 @@ private:
     bool m_sheetFailed = false;
     bool m_first = true;
     bool m_whatIf = false;
+    std::string m_staircase; // empty: none
+    std::optional<whatif::StaircaseRange> m_range;
 };
 
 // One job's JSON object, without the line's end (exposed for the tests).
 void appendJson(std::string &out, const std::string &jobName, const ProgramInfo &program, const PlanRecord &record);
+// `"staircase": {…}` into the job's object, which `out` ends with.
+void appendStaircase(std::string &out, const whatif::Staircase &s);
+// The «ESCALA DE PASSADES» block of the text.
+std::string staircaseText(const ProgramInfo &program, const whatif::Staircase &s);
+
+// --compare: the side-by-side of two jobs as text, or as one JSON line.
+std::string compareText(const ProgramInfo &program, const std::string &nameA, const std::string &nameB,
+                        const whatif::Comparison &c);
+std::string compareJson(const ProgramInfo &program, const std::string &nameA, const std::string &nameB,
+                        const whatif::Comparison &c);
 
 } // namespace torn::cli
