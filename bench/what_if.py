@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """The what-if's figures: its CPU time per job (what_if_bench, on the thread's CPU clock) and the
-throughput of `--plan --what-if --format json` over the varied jobs of bench/plan.py, on one core
+throughput of `--plan --what-if --format json` and `--plan --staircase x8 --format json` over the
+varied jobs of bench/plan.py, on one core
 (taskset), output to /dev/null, in jobs per second of CPU time, beside the same jobs without the flag.
 With --property N, also N random jobs per program (tiny and huge values included), every answer
 checked by planning the values between the job's and it (what_if_bench --property).
@@ -34,14 +35,15 @@ def main():
             with open(path, "rb") as f:
                 subprocess.run(one_core + [os.path.join(args.bin, "what_if_bench"), program], stdin=f, check=True, env={})
             exe = os.path.join(args.bin, program)
-            for flags in ([], ["--what-if"]):
+            # The staircase of akmax (x8), over ÷10 … ×10 of each job's value or linear around its default.
+            for flags in ([], ["--what-if"], ["--staircase", "x8"]):
                 best = None
                 for _ in range(3):
                     with open(path, "rb") as f:
                         r = plan.run(one_core + [exe, "--plan", "--format", "json"] + flags + ["-"], stdin=f)
                     best = r if best is None or r[1] < best[1] else best
                 elapsed, cpu, _ = best
-                print(f"    --plan {' '.join(flags + ['--format json']):24s} {args.jobs / cpu:10,.0f} jobs/s CPU "
+                print(f"    --plan {' '.join(flags + ['--format json']):28s} {args.jobs / cpu:10,.0f} jobs/s CPU "
                       f"({args.jobs / elapsed:,.0f} jobs/s elapsed)")
     if args.property:
         print(f"What-if property, {args.property} random jobs per program:")

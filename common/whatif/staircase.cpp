@@ -91,6 +91,13 @@ public:
         return m_probes.emplace(text, std::move(p)).first->second;
     }
     const Probe &at(const Grid &g) { return text(g.text(m_eNotation)); }
+    // The whole record at one text, planned afresh (and counted).
+    PlanRecord record(const std::string &text)
+    {
+        m_job.fields[m_field] = text;
+        ++m_plans;
+        return planJob(m_program, m_job);
+    }
     std::string text(const Grid &g) const { return g.text(m_eNotation); }
     void setENotation(bool on) { m_eNotation = on; }
     bool eNotation() const { return m_eNotation; }
@@ -162,9 +169,9 @@ Staircase clampingStaircase(const ProgramInfo &program, const JobTexts &job, Sta
 }
 
 // Where an input with no value of its own is centred: its start-up value, or for a restriction the
-// bound it takes part in as the other restrictions set it now (a minimum with none: the maximum of
-// its kind), or 1.
-double defaultCentre(const FieldInfo &f, const PlanRecord &current)
+// bound it takes part in as the other restrictions set it with this one left empty (a minimum with
+// none: the maximum of its kind), or 1. `empty` is the plan of the job with the field left empty.
+double defaultCentre(const FieldInfo &f, const PlanRecord &empty)
 {
     const Entry startup = entryRule(f.startup, EntryMode::Required);
     if (startup.kind == Entry::Accepted && startup.value >= kLowest && startup.value <= kHighest)
@@ -173,14 +180,14 @@ double defaultCentre(const FieldInfo &f, const PlanRecord &current)
         auto usable = [](const BoundRecord *b) {
             return b && b->value >= 1e-4 && b->value <= 1e4 && b->value != kNoUpperBound && b->value != kNoLowerBound;
         };
-        const BoundRecord *own = current.bound(r->bound);
+        const BoundRecord *own = empty.bound(r->bound);
         if (usable(own))
             return own->value;
         const Bound other = r->bound == Bound::aamin   ? Bound::aamax
                             : r->bound == Bound::aamax ? Bound::aamin
                             : r->bound == Bound::famin ? Bound::famax
                                                        : Bound::famin;
-        if (const BoundRecord *b = current.bound(other); usable(b))
+        if (const BoundRecord *b = empty.bound(other); usable(b))
             return b->value;
     }
     return 1;
@@ -306,7 +313,7 @@ Staircase staircase(const ProgramInfo &program, const JobTexts &job, const PlanR
         hi = Grid::above(std::min(s.current * kSpan, kHighest));
     } else {
         // No value to centre a log scale on: a linear one around the default.
-        const double centre = defaultCentre(f, current);
+        const double centre = defaultCentre(f, probe.record(""));
         hi = Grid::above(2 * centre);
         lo = Grid::above(hi.value() / 50);
         s.logScale = false;

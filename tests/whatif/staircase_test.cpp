@@ -159,18 +159,22 @@ TEST(Staircase, AnInputWithNoValueIsDrawnLinearlyAroundItsDefault)
         // Tightened to 5 or more, the plan is the job's own: 4 passes from the current akmax on.
         EXPECT_EQ(stepAt(s, "5")->passes, 4) << field;
     }
-    // A 0 is no value either: planor's Ra at 0 is refused, so the job has no staircase at all; its
-    // δrough at 0 gives a plan, and a linear range.
+    // A 0 is no value either: planor's avmax at 0 leaves no depth (q1a); its staircase is centred on
+    // the aamax the other restrictions give, akmax's 5 mm, and shows the plan come back.
     JobTexts facing;
     facing.fields = {{"x2", "0,2"}, {"x4", "0,00001"}, {"x8", "5"}, {"x9", "0,3"}, {"x20", "10"}, {"x21", "1000"}};
+    facing.fields["x5"] = "0";
+    const Staircase z = stairs(planor(), facing, "avmax");
+    ASSERT_TRUE(z.ok()) << z.errorText;
+    EXPECT_FALSE(z.logScale);
+    EXPECT_EQ(z.hiText, "10");
+    EXPECT_EQ(z.note, "avmax és 0: l'escala és lineal, de 0,2 a 10 mm, al voltant de 5.");
+    EXPECT_EQ(z.steps.front().diagnosticName, "q1a");
+    EXPECT_EQ(z.steps.back().passes, 4);
+    // A part's input at 0 is refused by the reading: the job ends in a message and has no staircase.
+    facing.fields["x5"] = "";
     facing.fields["x18"] = "0";
-    const Staircase z = stairs(planor(), facing, "δrough");
-    if (z.ok()) {
-        EXPECT_FALSE(z.logScale);
-        EXPECT_NE(z.note.find("és 0"), std::string::npos) << z.note;
-    } else {
-        EXPECT_EQ(z.error, StaircaseError::noPlan);
-    }
+    EXPECT_EQ(stairs(planor(), facing, "δrough").error, StaircaseError::noPlan);
 }
 
 TEST(Staircase, TheClampingIsAChoiceOfTwo)
@@ -383,24 +387,33 @@ TEST(Staircase, DefaultRangeWithinFiftyMilliseconds)
         clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
         return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
     };
-    double worst = 0;
+    double worst = 0, total = 0;
+    int most = 0, plans = 0, count = 0;
     auto time = [&](const ProgramInfo &p, const JobTexts &j, const PlanRecord &r, const std::string &field) {
         const double t0 = cpu();
         const Staircase s = torn::whatif::staircase(p, j, r, field);
-        worst = std::max(worst, cpu() - t0);
+        const double t = cpu() - t0;
+        worst = std::max(worst, t);
+        total += t;
+        most = std::max(most, s.plans);
+        plans += s.plans;
+        ++count;
         return s;
     };
     const PlanRecord r = torn::planJob(sulcam(), worked());
     EXPECT_LT(time(sulcam(), worked(), r, "x8").plans, 400);
     std::mt19937 rng(7);
     for (const ProgramInfo *p : {&sulcam(), &planor()})
-        for (int n = 0; n < 40; ++n) {
+        for (int n = 0, planned = 0; n < 5000 && planned < 50; ++n) {
             const JobTexts job = torn::whatif::property::randomJob(*p, rng);
             const PlanRecord now = torn::planJob(*p, job);
+            planned += now.outcome == Outcome::plan;
             for (const std::string &field : torn::whatif::rowSettingFields(*p, now))
                 time(*p, job, now, field);
         }
     EXPECT_LE(worst, 50) << "ms of CPU for one staircase";
+    std::printf("%d staircases: %.2f ms and %d plans on average, at most %.2f ms and %d plans\n", count,
+                total / count, plans / count, worst, most);
 }
 
 } // namespace
