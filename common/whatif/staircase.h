@@ -13,8 +13,8 @@
 
 namespace torn::whatif {
 
-// One step: the values from `from` to `to` (both planned, both on the grid unless they are the ends of
-// a range asked for by hand) give the same outcome, passes, screen and diagnostic.
+// One step: the values of three significant digits from `from` to `to`, both planned, give the same
+// outcome, passes, screen and diagnostic; the value one unit below `from` gives the step before.
 struct StaircaseStep {
     double from = 0, to = 0;
     std::string fromText, toText; // in the program's notation, as the what-if writes a value
