@@ -516,6 +516,8 @@ std::string compareJson(const ProgramInfo &program, const std::string &nameA, co
         appendString(out, d.field);
         out += ", \"name\": ";
         appendString(out, d.name);
+        out += ", \"unit\": ";
+        appendString(out, d.unit);
         out += ", \"a\": ";
         appendString(out, d.a);
         out += ", \"b\": ";
@@ -529,6 +531,8 @@ std::string compareJson(const ProgramInfo &program, const std::string &nameA, co
         out += separator;
         out += "{\"kind\": ";
         appendString(out, planRowName(r.kind));
+        out += ", \"label\": ";
+        appendString(out, r.label);
         out += ", \"a\": ";
         appendSide(out, r.inA, r.numberA, r.countA, r.depth, r.feed, true);
         out += ", \"b\": ";

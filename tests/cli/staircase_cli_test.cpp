@@ -172,6 +172,7 @@ TEST_F(StaircaseCli, CompareSideBySide)
     const QJsonArray rows = c["rows"].toArray();
     ASSERT_EQ(rows.size(), 5);
     EXPECT_EQ(rows[2].toObject()["kind"], "avantpenultima");
+    EXPECT_EQ(rows[2].toObject()["label"], "Avantpenúltima passada");
     EXPECT_EQ(rows[2].toObject()["b"], QJsonValue(QJsonValue::Null));
     EXPECT_EQ(rows[3].toObject()["a"].toObject()["number"], 3);
     EXPECT_EQ(rows[3].toObject()["b"].toObject()["number"], 2);
