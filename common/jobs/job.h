@@ -17,6 +17,9 @@ inline constexpr qint64 kMaxFileSize = 1024 * 1024;
 // The longest text a window's field holds (UTF-16 units): a longer one would be cut without a word.
 inline constexpr qsizetype kMaxTextLength = 32767;
 
+// The library's kinds, as a job names the groups it copied from an entry (the library's own key).
+inline constexpr const char *kLibraryGroups[] = {"eina", "maquina", "material", "altres"};
+
 struct Job {
     QString program;                  // "sulcam" / "planor"
     std::map<QString, QString> fields; // only the fields the file holds, "x1" …

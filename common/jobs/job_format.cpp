@@ -170,11 +170,11 @@ QString check(const QJsonObject &root, const ProgramInfo &program, Job &job)
     return {};
 }
 
-// The first key that an object holds twice, in the order of the text; empty when there is none.
-// QJsonDocument keeps the last of equal keys, so the text itself is scanned; it is valid JSON by now.
+} // namespace
+
 // Many thousand jobs a second pass here: no allocation once warm, and strings skipped with memchr.
 // Whatever the parser let through (a NUL it stopped at, say), the scan stays inside the text.
-QString duplicateKey(const QByteArray &bytes)
+QString detail::duplicateKey(const QByteArray &bytes)
 {
     struct Object {
         std::size_t firstKey; // its keys are keys[firstKey…]
@@ -264,6 +264,8 @@ QString duplicateKey(const QByteArray &bytes)
     return {};
 }
 
+namespace {
+
 // x2 before x10, Text2 before Text10: the order a person reads them in.
 bool naturalLess(const QString &a, const QString &b)
 {
@@ -310,7 +312,7 @@ ReadResult detail::parseFull(const QByteArray &bytes, const ProgramInfo &program
         return fail(QStringLiteral("no és JSON vàlid (error al caràcter %1)").arg(error.offset + 1));
     if (!doc.isObject())
         return fail(QStringLiteral("no és una feina: ha de ser un objecte JSON"));
-    if (const QString twice = duplicateKey(bytes); !twice.isEmpty())
+    if (const QString twice = detail::duplicateKey(bytes); !twice.isEmpty())
         return fail(QStringLiteral("conté dues vegades la clau %1").arg(quoted(twice)));
     Job job;
     const QString wrong = check(doc.object(), program, job);
