@@ -416,6 +416,16 @@ ReadResult readLibrary(const QByteArray &bytes, const QString &subject)
     return {std::move(library), {}};
 }
 
+QString entryFault(const Entry &entry)
+{
+    Library one;
+    one.entries = {entry};
+    const QByteArray bytes = writeLibrary(one);
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes);
+    Entry back;
+    return checkEntry(doc.object().value(QLatin1String("entries")).toArray().at(0).toObject(), back);
+}
+
 ReadResult readLibraryFile(const QString &path)
 {
     const QString subject = QStringLiteral("La biblioteca ") + shownName(path);
@@ -520,6 +530,10 @@ bool saveChanges(const QString &path, const Changes &changes, Library *written, 
     } else if (!missing) {
         return fail(QStringLiteral("el fitxer que hi ha %1, i no s'ha tocat").arg(wrong));
     }
+    // Nothing is written that the next reading would refuse.
+    for (const Entry &e : changes.put)
+        if (const QString wrong = entryFault(e); !wrong.isEmpty())
+            return fail(QStringLiteral("l'entrada %1 %2, i la biblioteca no s'ha tocat").arg(quoted(e.name), wrong));
     apply(library, changes);
     const QByteArray bytes = writeLibrary(library);
     files::ReplacingFile file(QFile::encodeName(path));

@@ -73,6 +73,9 @@ struct ReadResult {
 // Checks everything: JSON, duplicate keys and identifiers, kinds, symbols, values in the notation.
 // The refusal is one sentence about `subject` (by default "El contingut").
 ReadResult readLibrary(const QByteArray &bytes, const QString &subject = QString());
+// What keeps the entry from being written, as a predicate ("té a akmax un valor que no és un nombre");
+// empty when it may be. A save refuses the whole change for such an entry.
+QString entryFault(const Entry &entry);
 // Only a regular file of at most kMaxFileSize bytes is read; the refusal names the file.
 ReadResult readLibraryFile(const QString &path);
 // Entries ordered by kind, name and identifier, so that the same library is always the same bytes.
