@@ -80,4 +80,28 @@ Entry entryFromJob(const jobs::Job &job, Kind kind, const ProgramInfo &program)
     return e;
 }
 
+std::vector<GroupReport> reportGroups(const jobs::Job &job, const Library *library, const ProgramInfo &program)
+{
+    std::vector<GroupReport> reports;
+    for (Kind kind : kKinds) {
+        const auto ref = job.library.find(QLatin1String(kindKey(kind)));
+        if (ref == job.library.end())
+            continue;
+        GroupReport r;
+        r.kind = kind;
+        r.ref = ref->second;
+        if (library) {
+            const Entry *e = library->find(ref->second.id);
+            r.found = e && e->kind == kind;
+            if (*r.found)
+                for (const QString &field : staleFields(*e, program, job.fields)) {
+                    r.staleFields << field;
+                    r.staleSymbols << QString::fromUtf8(program.field(field.toStdString())->symbol);
+                }
+        }
+        reports.push_back(std::move(r));
+    }
+    return reports;
+}
+
 } // namespace torn::library

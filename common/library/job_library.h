@@ -44,4 +44,15 @@ jobs::Job withLibraryValues(const jobs::Job &job, const std::vector<GroupState> 
 // import of a deleted entry or another planner's.
 Entry entryFromJob(const jobs::Job &job, Kind kind, const ProgramInfo &program);
 
+// What the command line says of each group a job copied from the library: the entry's identifier and
+// name as the job has them, whether the library holds it (unknown when no library could be read), and
+// the job's fields whose text differs from the entry's now.
+struct GroupReport {
+    Kind kind = Kind::eina;
+    jobs::LibraryRef ref;
+    std::optional<bool> found;
+    QStringList staleFields, staleSymbols; // "x8", "akmax"
+};
+std::vector<GroupReport> reportGroups(const jobs::Job &job, const Library *library, const ProgramInfo &program);
+
 } // namespace torn::library

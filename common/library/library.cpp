@@ -504,7 +504,7 @@ void apply(Library &library, const Changes &changes)
     std::erase_if(library.entries, [&](const Entry &e) { return changes.removed.contains(e.id); });
 }
 
-bool saveChanges(const QString &path, const Changes &changes, Library *written, QString *error)
+bool update(const QString &path, const std::function<QString(Library &)> &edit, Library *written, QString *error)
 {
     const QString shown = shownName(path);
     auto fail = [&](const QString &why) {
@@ -530,11 +530,8 @@ bool saveChanges(const QString &path, const Changes &changes, Library *written, 
     } else if (!missing) {
         return fail(QStringLiteral("el fitxer que hi ha %1, i no s'ha tocat").arg(wrong));
     }
-    // Nothing is written that the next reading would refuse.
-    for (const Entry &e : changes.put)
-        if (const QString wrong = entryFault(e); !wrong.isEmpty())
-            return fail(QStringLiteral("l'entrada %1 %2, i la biblioteca no s'ha tocat").arg(quoted(e.name), wrong));
-    apply(library, changes);
+    if (const QString refused = edit(library); !refused.isEmpty())
+        return fail(refused);
     const QByteArray bytes = writeLibrary(library);
     files::ReplacingFile file(QFile::encodeName(path));
     int cause = file.open();
@@ -546,6 +543,113 @@ bool saveChanges(const QString &path, const Changes &changes, Library *written, 
         return fail(files::systemReason(cause) + QStringLiteral(", i el fitxer que hi havia no ha canviat"));
     if (written)
         *written = std::move(library);
+    return true;
+}
+
+bool saveChanges(const QString &path, const Changes &changes, Library *written, QString *error)
+{
+    return update(
+        path,
+        [&](Library &library) {
+            // Nothing is written that the next reading would refuse.
+            for (const Entry &e : changes.put)
+                if (const QString wrong = entryFault(e); !wrong.isEmpty())
+                    return QStringLiteral("l'entrada %1 %2, i la biblioteca no s'ha tocat").arg(quoted(e.name), wrong);
+            apply(library, changes);
+            return QString();
+        },
+        written, error);
+}
+
+bool sameContent(const Entry &a, const Entry &b)
+{
+    return a.id == b.id && a.kind == b.kind && a.name == b.name && a.programs == b.programs && a.values == b.values &&
+           a.note == b.note && a.dialog == b.dialog;
+}
+
+ImportReport merge(Library &library, const Library &incoming, const QString &origin, bool takeImported)
+{
+    ImportReport report;
+    for (const Entry &in : incoming.entries) {
+        if (Entry *here = library.find(in.id)) {
+            if (sameContent(*here, in)) {
+                ++report.same;
+            } else if (takeImported) {
+                Entry taken = in;
+                taken.origin = here->origin;
+                *here = std::move(taken);
+                ++report.taken;
+            } else {
+                report.kept << here->name;
+            }
+            continue;
+        }
+        Entry added = in;
+        const bool namesake = std::any_of(library.entries.begin(), library.entries.end(), [&](const Entry &e) {
+            return e.kind == in.kind && e.name == in.name;
+        });
+        if (namesake) {
+            added.origin = origin;
+            ++report.namesakes;
+        }
+        library.entries.push_back(std::move(added));
+        ++report.added;
+    }
+    return report;
+}
+
+std::optional<Library> select(const Library &library, const QStringList &which, QString *error)
+{
+    if (which.isEmpty())
+        return library;
+    Library chosen;
+    for (const QString &w : which) {
+        const QUuid asId(w);
+        bool any = false;
+        for (const Entry &e : library.entries)
+            if ((!asId.isNull() && e.id == asId.toString(QUuid::WithoutBraces)) || e.name == w) {
+                any = true;
+                if (!chosen.find(e.id))
+                    chosen.entries.push_back(e);
+            }
+        if (!any) {
+            if (error)
+                *error = QStringLiteral("La biblioteca no té cap entrada amb el nom o l'identificador %1.").arg(quoted(w));
+            return std::nullopt;
+        }
+    }
+    return chosen;
+}
+
+bool exportLibrary(const QString &path, const Library &entries, const QString &libraryPath, QString *error)
+{
+    const QString shown = shownName(path);
+    auto fail = [&](const QString &why) {
+        if (error)
+            *error = QStringLiteral("No s'ha pogut exportar a %1: %2.").arg(shown, why);
+        return false;
+    };
+    struct stat target, mine;
+    const QByteArray encoded = QFile::encodeName(path);
+    if (::stat(encoded.constData(), &target) == 0) {
+        if (::stat(QFile::encodeName(libraryPath).constData(), &mine) == 0 && mine.st_dev == target.st_dev &&
+            mine.st_ino == target.st_ino)
+            return fail(QStringLiteral("és la mateixa biblioteca, que l'exportació substituiria per menys"));
+        const ReadResult there = readLibraryFile(path);
+        if (!there.library)
+            return fail(QStringLiteral("ja hi ha un fitxer que no és una biblioteca, i no se substitueix"));
+    } else if (errno != ENOENT) {
+        return fail(files::systemReason(errno));
+    }
+    const QByteArray bytes = writeLibrary(entries);
+    files::ReplacingFile file(encoded);
+    int cause = file.open();
+    if (!cause)
+        cause = file.write(bytes.constData(), bytes.size());
+    if (!cause)
+        cause = file.commit();
+    if (cause)
+        return fail(files::systemReason(cause) + QStringLiteral(", i no s'ha escrit res"));
     return true;
 }
 

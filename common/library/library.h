@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <span>
@@ -93,6 +94,29 @@ void apply(Library &library, const Changes &changes);
 // result whole in the file's place. A file that cannot be read is left untouched and the save refused.
 // On success `written` (when given) holds the library as written.
 bool saveChanges(const QString &path, const Changes &changes, Library *written, QString *error);
+// The same with any edit of the library as read under the lock; the edit returns why it refuses (the
+// end of the sentence "No s'ha pogut desar la biblioteca …: "), or nothing.
+bool update(const QString &path, const std::function<QString(Library &)> &edit, Library *written, QString *error);
+
+// Sharing. The same entry, whatever its date or where it was imported from.
+bool sameContent(const Entry &a, const Entry &b);
+struct ImportReport {
+    int added = 0;       // new identifiers
+    int same = 0;        // here already, the same
+    int namesakes = 0;   // added beside an entry of the kind with the same name, marked with their origin
+    int taken = 0;       // conflicts settled for the imported entry
+    QStringList kept;    // names of the conflicts kept as they are here
+};
+// Merges by identifier, never by name: a new identifier is added; one that is here with the same
+// content is left; one here with other content is a conflict, kept as it is here unless
+// `takeImported`. An entry added beside one of the same kind and name is kept, marked with `origin`.
+ImportReport merge(Library &library, const Library &incoming, const QString &origin, bool takeImported);
+// The entries named by identifier or exact name (all when `which` is empty); the refusal names the
+// first that matches none.
+std::optional<Library> select(const Library &library, const QStringList &which, QString *error);
+// Writes a library file (an export) at `path`: a new name, or a library file that is not the user's
+// library `libraryPath` (which an export would replace with less).
+bool exportLibrary(const QString &path, const Library &entries, const QString &libraryPath, QString *error);
 
 // The user's library: one for both programs, in the suite's application data folder.
 QString userLibraryPath();
