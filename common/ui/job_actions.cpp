@@ -1,5 +1,8 @@
 #include "job_actions.h"
 
+#include "library_window.h"
+#include "main_screen.h"
+
 #include "messagebox.h"
 
 #include <QAction>
@@ -232,6 +235,10 @@ bool JobActions::openJob(const QString &path)
     setJobPath(path);
     // What the screen holds of it: a field the file leaves out shows its start-up text.
     m_saved = collect();
+    // The entries it copied may have changed in the library since; the job keeps its values unless the
+    // person takes the library's, which then count as a change to save.
+    if (auto *main = qobject_cast<MainScreen *>(m_main))
+        noticeOnOpening(*main, *read.job);
     return true;
 }
 

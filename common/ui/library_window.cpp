@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -71,7 +72,101 @@ void saveGroup(QWidget *parent, MainScreen &main, library::Kind kind)
     main.jobs().noteLibrary(QLatin1String(library::kindKey(kind)), {e.id, e.name, library::valuesHash(e.values)});
 }
 
+NoticeHandler &noticeHandler()
+{
+    static NoticeHandler handler;
+    return handler;
+}
+
+NoticeAnswer ask(QWidget *parent, const Notice &notice)
+{
+    if (noticeHandler())
+        return noticeHandler()(parent, notice);
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Biblioteca"), notice.text, QMessageBox::NoButton, parent);
+    QPushButton *keep = box.addButton(QStringLiteral("Conserva els valors de la feina"), QMessageBox::RejectRole);
+    QPushButton *take = notice.canTake ? box.addButton(QStringLiteral("Pren els de la biblioteca"), QMessageBox::AcceptRole)
+                                       : nullptr;
+    QPushButton *import = notice.canImport
+                              ? box.addButton(QStringLiteral("Importa-les a la biblioteca"), QMessageBox::ActionRole)
+                              : nullptr;
+    box.setDefaultButton(keep);
+    box.exec();
+    if (take && box.clickedButton() == take)
+        return NoticeAnswer::take;
+    if (import && box.clickedButton() == import)
+        return NoticeAnswer::import;
+    return NoticeAnswer::keep;
+}
+
+// "4 passades", "un diagnòstic": what a plan comes to, in a few words.
+QString planWords(const ProgramInfo &program, const jobs::Job &job)
+{
+    const PlanRecord record = planJob(program, jobs::toTexts(job));
+    if (record.outcome != Outcome::plan)
+        return record.outcome == Outcome::diagnostic ? QStringLiteral("un diagnòstic") : QStringLiteral("un missatge");
+    const int n = passCount(passRows(record, *program.variant));
+    return n == 1 ? QStringLiteral("1 passada") : QStringLiteral("%1 passades").arg(n);
+}
+
 } // namespace
+
+void setNoticeHandler(NoticeHandler handler) { noticeHandler() = std::move(handler); }
+
+void noticeOnOpening(MainScreen &main, const jobs::Job &job)
+{
+    if (job.library.empty())
+        return;
+    const library::ReadResult r = library::readLibraryFile(libraryPath());
+    const library::Library lib = r.library ? *r.library : library::Library{};
+    if (!r.library && !r.missing) {
+        // Without its library the job still plans from its own values; the person is told why nothing is compared.
+        showMessage(&main, r.error);
+        return;
+    }
+    const ProgramInfo &program = main.program();
+    const std::vector<library::GroupState> states = library::groupStates(job, lib, program);
+    if (!library::needsNotice(states))
+        return;
+    Notice notice;
+    QStringList lines;
+    for (const library::GroupState &s : states) {
+        const QString group = library::kindTitle(s.kind) + QStringLiteral(" «") + s.ref.name + QStringLiteral("»");
+        if (s.state == library::RefState::changed) {
+            notice.canTake = true;
+            QStringList changes;
+            for (const library::FieldChange &c : s.changes)
+                changes << QStringLiteral("%1 %2 → %3").arg(c.symbol, c.job.isEmpty() ? QStringLiteral("buit") : c.job,
+                                                            c.library.isEmpty() ? QStringLiteral("buit") : c.library);
+            lines << QStringLiteral("%1 ha canviat a la biblioteca: %2.").arg(group, changes.join(QStringLiteral(", ")));
+        } else if (s.state == library::RefState::unknown) {
+            notice.canImport = true;
+            lines << (s.namesake ? QStringLiteral("%1 no és a la biblioteca (n'hi ha una altra amb el mateix nom).").arg(group)
+                                 : QStringLiteral("%1 no és a la biblioteca.").arg(group));
+        }
+    }
+    if (notice.canTake)
+        lines << QStringLiteral("Amb els valors de la feina el pla és de %1; amb els de la biblioteca seria de %2.")
+                     .arg(planWords(program, job), planWords(program, library::withLibraryValues(job, states, program)));
+    notice.text = lines.join(QLatin1Char('\n'));
+    switch (ask(&main, notice)) {
+    case NoticeAnswer::keep: return;
+    case NoticeAnswer::take:
+        for (const library::GroupState &s : states)
+            if (s.state == library::RefState::changed)
+                applyEntry(main, *s.entry);
+        return;
+    case NoticeAnswer::import: {
+        library::Changes changes;
+        for (const library::GroupState &s : states)
+            if (s.state == library::RefState::unknown)
+                changes.put.push_back(library::entryFromJob(job, s.kind, program));
+        QString error;
+        if (!library::saveChanges(libraryPath(), changes, nullptr, &error))
+            showMessage(&main, error);
+        return;
+    }
+    }
+}
 
 QString libraryPath() { return pathOverride().isEmpty() ? library::userLibraryPath() : pathOverride(); }
 void setLibraryPath(const QString &path) { pathOverride() = path; }

@@ -3,7 +3,8 @@
 // the chosen entry's values; «Aplica» fills the group as accepting its dialog with those values does.
 // «Desa a la biblioteca…» of a restriction dialog names the group's values as a new entry. The library
 // is read when the window opens, never at start-up.
-#include "library.h"
+#include "job.h"
+#include "job_library.h"
 
 #include <QString>
 #include <QWidget>
@@ -37,6 +38,18 @@ void applyEntry(MainScreen &main, const library::Entry &entry);
 // «Biblioteca…» (Ctrl+L) and, on a restriction dialog, «Desa a la biblioteca…», in `window`'s context
 // menu; `kind` is the dialog's group, none on the main screen.
 void addLibraryActions(QWidget *window, MainScreen &main, std::optional<library::Kind> kind);
+
+// On opening a job whose entries have changed in the library or are not in it: what differs, old and
+// new, and what the plan would become. Keeping the job's values is the default; nothing is saved.
+enum class NoticeAnswer { keep, take, import };
+struct Notice {
+    QString text;
+    bool canTake = false;   // some group has other values in the library now
+    bool canImport = false; // some group's entry is not in this library
+};
+using NoticeHandler = std::function<NoticeAnswer(QWidget *parent, const Notice &notice)>;
+void setNoticeHandler(NoticeHandler handler);
+void noticeOnOpening(MainScreen &main, const jobs::Job &job);
 
 class LibraryWindow : public QWidget {
 public:

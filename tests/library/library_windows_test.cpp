@@ -95,6 +95,7 @@ private slots:
     {
         torn::ui::setLibraryPath({});
         torn::ui::setNameHandler({});
+        torn::ui::setNoticeHandler({});
         QFile::remove(dir.filePath(QStringLiteral("biblioteca.json")));
     }
 
@@ -225,6 +226,97 @@ private slots:
         QCOMPARE(readAll(torn::ui::libraryPath()), QByteArray("no"));
     }
 
+    // The worked example's tool saved as an entry, the entry edited, the first job opened again.
+    void openingAJobWhoseEntryChangedShowsTheNotice()
+    {
+        RecordedMessages messages;
+        FileAnswers files;
+        QList<torn::ui::Notice> notices;
+        torn::ui::NoticeAnswer answer = torn::ui::NoticeAnswer::keep;
+        torn::ui::setNoticeHandler([&](QWidget *, const torn::ui::Notice &n) {
+            notices << n;
+            return answer;
+        });
+        torn::ui::setNameHandler([](QWidget *, const QString &, const QString &) { return QStringLiteral("ranurador 3 mm"); });
+
+        auto first = makeMainScreen(QStringLiteral("sulcam"));
+        press(first.get(), "Command1");
+        QWidget *tec = first->dialogs().restrictionDialog(RestrictionGroup::Tecnologiques);
+        typeInto(tec, "Text2", QStringLiteral("0,2"));
+        press(tec, "Command1");
+        press(first.get(), "Command3");
+        QWidget *tool = first->dialogs().restrictionDialog(RestrictionGroup::Eina);
+        typeInto(tool, "Text1", QStringLiteral("5"));
+        typeInto(tool, "Text2", QStringLiteral("0,3"));
+        press(tool, "Command1");
+        typeInto(first.get(), "x23", QStringLiteral("1000"));
+        tool->findChild<QAction *>(QStringLiteral("desaBiblioteca"))->trigger();
+        const QString job = dir.filePath(QStringLiteral("primera.sulcam"));
+        files.answers << job;
+        QVERIFY(first->jobs().saveAs());
+        press(first.get(), "calcular");
+        const QStringList plan = shownScreen(*first);
+        QVERIFY(plan.contains(QStringLiteral("rescil3")));
+
+        // A new job takes the entry from the library: the same plan.
+        auto second = makeMainScreen(QStringLiteral("sulcam"));
+        typeByHand(*second, entry(Kind::material, QStringLiteral("-"), {{"atmin", "0,2"}}));
+        typeInto(second.get(), "x23", QStringLiteral("1000"));
+        torn::ui::LibraryWindow window(*second, Kind::eina);
+        QVERIFY(window.applyCurrent());
+        press(second.get(), "calcular");
+        QCOMPARE(shownScreen(*second), plan);
+
+        // Opened again unchanged: no notice.
+        auto again = makeMainScreen(QStringLiteral("sulcam"));
+        QVERIFY(again->openJob(job));
+        QCOMPARE(notices.size(), 0);
+
+        // The entry edited: the notice lists the field, old and new, and the plan it would make.
+        torn::library::Entry edited = window.library().entries.at(0);
+        edited.values["akmax"] = QStringLiteral("4");
+        QString error;
+        QVERIFY(torn::library::saveChanges(torn::ui::libraryPath(), {{edited}, {}}, nullptr, &error));
+        auto kept = makeMainScreen(QStringLiteral("sulcam"));
+        QVERIFY(kept->openJob(job));
+        QCOMPARE(notices.size(), 1);
+        QVERIFY2(notices[0].text.startsWith(QStringLiteral("Eina «ranurador 3 mm» ha canviat a la biblioteca: akmax 5 → 4.\n"
+                                                           "Amb els valors de la feina el pla és de 4 passades; amb els de "
+                                                           "la biblioteca seria de ")),
+                 notices[0].text.toUtf8().constData());
+        QVERIFY(notices[0].canTake);
+        QVERIFY(!notices[0].canImport);
+        // Kept (the default): the same values, nothing to save, the same plan.
+        QCOMPARE(kept->field("x8")->text(), QStringLiteral("5"));
+        QVERIFY(!kept->isWindowModified());
+        press(kept.get(), "calcular");
+        QCOMPARE(shownScreen(*kept), plan);
+
+        // Taken: the library's values, a change to save.
+        answer = torn::ui::NoticeAnswer::take;
+        auto taken = makeMainScreen(QStringLiteral("sulcam"));
+        QVERIFY(taken->openJob(job));
+        QCOMPARE(taken->field("x8")->text(), QStringLiteral("4"));
+        QVERIFY(taken->isWindowModified());
+
+        // Deleted from the library: offered for import under the job's identifier and name.
+        QVERIFY(torn::library::saveChanges(torn::ui::libraryPath(), {{}, {edited.id}}, nullptr, &error));
+        answer = torn::ui::NoticeAnswer::import;
+        auto imported = makeMainScreen(QStringLiteral("sulcam"));
+        QVERIFY(imported->openJob(job));
+        QCOMPARE(notices.size(), 3);
+        QVERIFY(notices[2].canImport);
+        QCOMPARE(notices[2].text, QStringLiteral("Eina «ranurador 3 mm» no és a la biblioteca."));
+        const torn::library::ReadResult r = torn::library::readLibraryFile(torn::ui::libraryPath());
+        QVERIFY(r.library);
+        QCOMPARE(r.library->entries.size(), std::size_t(1));
+        QCOMPARE(r.library->entries[0].id, edited.id);
+        QCOMPARE(r.library->entries[0].values.at("akmax"), QStringLiteral("5"));
+        QCOMPARE(imported->field("x8")->text(), QStringLiteral("5"));
+        QCOMPARE(messages.texts, QStringList());
+        torn::ui::setNoticeHandler({});
+    }
+
     void theWindowOpensOnTwoThousandEntriesWithin100Ms()
     {
         QFile f(torn::ui::libraryPath());
@@ -272,8 +364,15 @@ private slots:
                 notes + "}");
         f.close();
 
+        // Neither entry is in this library: the notice offers them for import, and is answered «keep».
+        int notices = 0;
+        torn::ui::setNoticeHandler([&](QWidget *, const torn::ui::Notice &n) {
+            ++notices;
+            return n.canImport ? torn::ui::NoticeAnswer::keep : torn::ui::NoticeAnswer::take;
+        });
         auto w = makeMainScreen(program);
         QVERIFY(w->openJob(original));
+        QCOMPARE(notices, 1);
         QCOMPARE(messages.texts, QStringList());
         QVERIFY(!w->isWindowModified());
 
