@@ -193,6 +193,9 @@ void applyEntry(MainScreen &main, const library::Entry &entry)
 
 void addLibraryActions(QWidget *window, MainScreen &main, std::optional<library::Kind> kind)
 {
+    auto *separator = new QAction(window);
+    separator->setSeparator(true);
+    window->addAction(separator);
     auto *open = new QAction(QStringLiteral("Biblioteca…"), window);
     open->setObjectName(QStringLiteral("biblioteca"));
     open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
