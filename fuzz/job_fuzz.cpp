@@ -33,7 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const torn::jobs::Job &job = *r.job;
         const torn::jobs::ReadResult again = torn::jobs::readJob(torn::jobs::writeJob(job), *program);
         if (!again.job || again.job->fields != job.fields || again.job->clamping != job.clamping ||
-            again.job->dialogs != job.dialogs || again.job->program != job.program)
+            again.job->dialogs != job.dialogs || again.job->program != job.program ||
+            again.job->library != job.library)
             fail("written and read back, the job changed");
         torn::planJob(*program, torn::jobs::toTexts(job));
     }

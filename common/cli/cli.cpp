@@ -1,6 +1,7 @@
 #include "cli.h"
 
 #include "job.h"
+#include "job_library.h"
 #include "plan_output.h"
 #include "staircase.h"
 #include "system_io.h"
@@ -19,9 +20,9 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <exception>
 #include <new>
-#include <optional>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -92,9 +93,11 @@ QString helpText(const ProgramInfo &program)
                                                                  : QStringLiteral("ranurat");
     return QStringLiteral(
                "Ús: %1 [FITXER]\n"
-               "    %1 --plan [--format text|json] [--sheet SORTIDA.pdf] [--what-if]\n"
+               "    %1 --plan [--format text|json] [--sheet SORTIDA.pdf] [--what-if] [--library BIBLIOTECA]\n"
                "         [--staircase DADA [--staircase-range MIN:MAX]] FITXER… | -\n"
                "    %1 --compare [--format text|json] FITXER_A FITXER_B\n"
+               "    %1 --import-library FITXER [--take-imported] [--library BIBLIOTECA]\n"
+               "    %1 --export-library SORTIDA [--library BIBLIOTECA] [NOM_O_ID…]\n"
                "    %1 --help | --version\n"
                "\n"
                "Planifica les passades d'una operació de %2 en el torn.\n"
@@ -116,6 +119,17 @@ QString helpText(const ProgramInfo &program)
                "                       l'interval de l'escala, en la notació del programa (0,5:50)\n"
                "  --compare            compara dues feines: les dades que canvien i les passades\n"
                "                       de cada fila, l'una al costat de l'altra\n"
+               "  --library BIBLIOTECA diu de quina entrada de la biblioteca (per defecte, la de l'usuari)\n"
+               "                       ve cada grup copiat d'una biblioteca, i si ha canviat; les feines es\n"
+               "                       planifiquen sempre amb els seus propis valors\n"
+               "  --import-library FITXER\n"
+               "                       afegeix a la biblioteca les entrades d'un fitxer exportat, per\n"
+               "                       identificador: una que ja hi és no es duplica, una amb el nom d'una\n"
+               "                       altra s'afegeix marcada, i una que hi és amb uns altres valors es\n"
+               "                       deixa com era (amb --take-imported, es pren la importada)\n"
+               "  --export-library SORTIDA\n"
+               "                       escriu a SORTIDA les entrades de la biblioteca amb aquests noms o\n"
+               "                       identificadors (totes, si no se'n dona cap)\n"
                "  -h, --help           mostra aquesta ajuda\n"
                "  -v, --version        mostra la versió\n"
                "\n"
@@ -147,6 +161,9 @@ struct Command {
     QString sheet;
     std::string staircase; // the field's name ("x8"), empty without --staircase
     std::optional<whatif::StaircaseRange> range;
+    std::optional<QString> library; // --library; absent: the user's
+    QString importFrom, exportTo;   // --import-library, --export-library
+    bool takeImported = false;
     QStringList files;
     QString error; // a usage error, in Catalan
 };
@@ -166,11 +183,18 @@ Command parse(const ProgramInfo &program, int argc, char **argv)
     const QCommandLineOption staircase(QStringLiteral("staircase"), QString(), QStringLiteral("DADA"));
     const QCommandLineOption range(QStringLiteral("staircase-range"), QString(), QStringLiteral("MIN:MAX"));
     const QCommandLineOption compare(QStringLiteral("compare"), QString());
-    parser.addOptions({help, version, plan, format, sheet, whatIf, staircase, range, compare});
+    const QCommandLineOption library(QStringLiteral("library"), QString(), QStringLiteral("BIBLIOTECA"));
+    const QCommandLineOption importFrom(QStringLiteral("import-library"), QString(), QStringLiteral("FITXER"));
+    const QCommandLineOption exportTo(QStringLiteral("export-library"), QString(), QStringLiteral("SORTIDA"));
+    const QCommandLineOption takeImported(QStringLiteral("take-imported"), QString());
+    parser.addOptions({help, version, plan, format, sheet, whatIf, staircase, range, compare, library, importFrom,
+                       exportTo, takeImported});
     Command c;
-    // "--format" and "--sheet" take a value, which QCommandLineParser takes from the next argument.
+    // The options that take a value, which QCommandLineParser takes from the next argument.
     if (const QString bare = lastWithoutValue(args, {QStringLiteral("--format"), QStringLiteral("--sheet"),
-                                                     QStringLiteral("--staircase"), QStringLiteral("--staircase-range")});
+                                                     QStringLiteral("--staircase"), QStringLiteral("--staircase-range"),
+                                                     QStringLiteral("--library"), QStringLiteral("--import-library"),
+                                                     QStringLiteral("--export-library")});
         !bare.isEmpty()) {
         c.error = QStringLiteral("l'opció %1 necessita un valor.").arg(bare);
         return c;
@@ -192,6 +216,11 @@ Command parse(const ProgramInfo &program, int argc, char **argv)
     c.compare = parser.isSet(compare);
     c.files = parser.positionalArguments();
     c.sheet = parser.value(sheet);
+    if (parser.isSet(library))
+        c.library = parser.value(library);
+    c.importFrom = parser.value(importFrom);
+    c.exportTo = parser.value(exportTo);
+    c.takeImported = parser.isSet(takeImported);
     const QString formatName = parser.isSet(format) ? parser.value(format) : QStringLiteral("text");
     if (formatName != QLatin1String("text") && formatName != QLatin1String("json"))
         c.error = QStringLiteral("el format «%1» no existeix: ha de ser text o json.").arg(shown(formatName));
@@ -229,12 +258,36 @@ Command parse(const ProgramInfo &program, int argc, char **argv)
         }
     }
     if (c.compare) {
-        if (c.plan || parser.isSet(sheet) || c.whatIf || parser.isSet(staircase))
-            c.error = QStringLiteral("--compare no es combina amb --plan, --sheet, --what-if ni --staircase.");
+        if (c.plan || parser.isSet(sheet) || c.whatIf || parser.isSet(staircase) || c.library ||
+            parser.isSet(importFrom) || parser.isSet(exportTo) || c.takeImported)
+            c.error = QStringLiteral("--compare no es combina amb --plan, --sheet, --what-if, --staircase ni les "
+                                     "opcions de la biblioteca.");
         else if (c.files.size() != 2)
             c.error = QStringLiteral("--compare necessita exactament dos fitxers de feina.");
         else if (c.files.contains(QStringLiteral("-")))
             c.error = QStringLiteral("--compare llegeix dos fitxers, no l'entrada estàndard.");
+        return c;
+    }
+    if (parser.isSet(importFrom) || parser.isSet(exportTo)) {
+        // The library's own commands stand alone: they plan nothing.
+        if (parser.isSet(importFrom) && parser.isSet(exportTo))
+            c.error = QStringLiteral("--import-library i --export-library no van junts.");
+        else if (c.plan || c.whatIf || parser.isSet(format) || parser.isSet(sheet) || parser.isSet(staircase))
+            c.error = QStringLiteral("%1 no planifica: no va amb --plan, --format, --sheet, --what-if ni --staircase.")
+                          .arg(parser.isSet(importFrom) ? QStringLiteral("--import-library") : QStringLiteral("--export-library"));
+        else if (c.importFrom.isEmpty() && c.exportTo.isEmpty())
+            c.error = QStringLiteral("%1 necessita el nom d'un fitxer.")
+                          .arg(parser.isSet(importFrom) ? QStringLiteral("--import-library") : QStringLiteral("--export-library"));
+        else if (parser.isSet(importFrom) && !c.files.isEmpty())
+            c.error = QStringLiteral("--import-library llegeix un sol fitxer.");
+        else if (c.takeImported && !parser.isSet(importFrom))
+            c.error = QStringLiteral("--take-imported només serveix amb --import-library.");
+        else if (c.library && c.library->isEmpty())
+            c.error = QStringLiteral("--library necessita el nom del fitxer de la biblioteca.");
+        return c;
+    }
+    if (c.takeImported) {
+        c.error = QStringLiteral("--take-imported només serveix amb --import-library.");
         return c;
     }
     if (!c.plan) {
@@ -244,12 +297,16 @@ Command parse(const ProgramInfo &program, int argc, char **argv)
             c.error = QStringLiteral("--what-if només serveix amb --plan.");
         else if (parser.isSet(staircase))
             c.error = QStringLiteral("--staircase només serveix amb --plan.");
+        else if (c.library)
+            c.error = QStringLiteral("--library només serveix amb --plan.");
         else if (c.files.contains(QStringLiteral("-")))
             c.error = QStringLiteral("- (l'entrada estàndard) només serveix amb --plan.");
         else if (c.files.size() > 1)
             c.error = QStringLiteral("sense --plan, %1 obre un sol fitxer de feina.").arg(name(program));
     } else if (c.files.isEmpty()) {
         c.error = QStringLiteral("--plan necessita almenys un fitxer de feina, o - per llegir-ne de l'entrada estàndard.");
+    } else if (c.library && c.library->isEmpty()) {
+        c.error = QStringLiteral("--library necessita el nom del fitxer de la biblioteca.");
     } else if (parser.isSet(sheet) && c.sheet.isEmpty()) {
         c.error = QStringLiteral("--sheet necessita el nom del PDF.");
     } else if (c.sheet == QLatin1String("-")) {
@@ -360,6 +417,108 @@ QString sheetRefusal(const Command &c)
     return why.isEmpty() ? why : refuse(why);
 }
 
+// The library, read at the first job that copied an entry from it, so that a batch without such jobs
+// never touches it. One that cannot be read is a warning: the jobs plan from their own values anyway.
+class LibrarySource {
+public:
+    LibrarySource(const ProgramInfo &program, const Command &c) : m_program(program), m_command(c) {}
+    const library::Library *get(PlanOutput &out)
+    {
+        if (!m_read) {
+            m_read = true;
+            const QString path = m_command.library ? *m_command.library : library::userLibraryPath();
+            library::ReadResult r = m_command.library && !isExact(*m_command.library)
+                                        ? library::ReadResult{std::nullopt, QStringLiteral("La biblioteca %1 no té un nom "
+                                                                                         "UTF-8 vàlid.").arg(quoted(shown(*m_command.library)))}
+                                        : library::readLibraryFile(path);
+            if (r.library) {
+                m_library = std::move(*r.library);
+            } else if (r.missing && !m_command.library) {
+                // A new user has no library yet: it is empty, not missed.
+                m_library.emplace();
+            } else {
+                out.flush();
+                r.error.chop(1);
+                printErr(QStringLiteral("%1: avís: %2; les feines es planifiquen igualment amb els seus valors.")
+                             .arg(name(m_program), r.error));
+            }
+        }
+        return m_library ? &*m_library : nullptr;
+    }
+
+private:
+    const ProgramInfo &m_program;
+    const Command &m_command;
+    bool m_read = false;
+    std::optional<library::Library> m_library;
+};
+
+// --import-library and --export-library: one sentence on standard output when done; 1 when a
+// conflict was left as it was, 2 when nothing could be done.
+int transfer(const ProgramInfo &program, const Command &c)
+{
+    for (const QString *file : {&c.importFrom, &c.exportTo, c.library ? &*c.library : nullptr})
+        if (file && !isExact(*file)) {
+            printErr(QStringLiteral("%1: El nom %2 no és UTF-8 vàlid; doneu-li un nom en UTF-8.").arg(name(program), quoted(shown(*file))));
+            return 2;
+        }
+    const QString libraryPath = c.library ? *c.library : library::userLibraryPath();
+    if (!c.exportTo.isEmpty()) {
+        const library::ReadResult r = library::readLibraryFile(libraryPath);
+        QString error;
+        std::optional<library::Library> chosen = r.library ? library::select(*r.library, c.files, &error) : std::nullopt;
+        if (!r.library)
+            error = r.error;
+        if (!chosen || !library::exportLibrary(c.exportTo, *chosen, libraryPath, &error)) {
+            printErr(name(program) + QStringLiteral(": ") + error);
+            return 2;
+        }
+        return printOut(program, QStringLiteral("S'han exportat %1 a %2.\n")
+                                     .arg(QString::number(chosen->entries.size()) +
+                                          (chosen->entries.size() == 1 ? QStringLiteral(" entrada") : QStringLiteral(" entrades")))
+                                     .arg(quoted(c.exportTo))
+                                     .toUtf8())
+                   ? 0
+                   : 2;
+    }
+    const library::ReadResult incoming = library::readLibraryFile(c.importFrom);
+    if (!incoming.library) {
+        printErr(name(program) + QStringLiteral(": ") + incoming.error);
+        return 2;
+    }
+    library::ImportReport report;
+    QString error;
+    const QString origin = QFileInfo(c.importFrom).fileName();
+    if (!library::update(
+            libraryPath,
+            [&](library::Library &l) {
+                report = library::merge(l, *incoming.library, origin, c.takeImported);
+                return QString();
+            },
+            nullptr, &error)) {
+        printErr(name(program) + QStringLiteral(": ") + error);
+        return 2;
+    }
+    // "1 entrada", "2 entrades": the counts agree with their words.
+    auto count = [](qsizetype n, const char *one, const char *many) {
+        return QString::number(n) + QLatin1Char(' ') + QString::fromUtf8(n == 1 ? one : many);
+    };
+    QString said = QStringLiteral("De %1 s'han afegit a la biblioteca %2 (%3)")
+                       .arg(quoted(origin), count(report.added, "entrada", "entrades"),
+                            count(report.same, "ja hi era", "ja hi eren"));
+    if (report.namesakes)
+        said += QStringLiteral(", %1 amb el nom d'una altra entrada, marcada amb l'origen").arg(report.namesakes);
+    if (report.taken)
+        said += QStringLiteral(", i les que hi eren amb uns altres valors (%1) s'han pres del fitxer").arg(report.taken);
+    if (!report.kept.isEmpty())
+        said += QStringLiteral(", i les que hi són amb uns altres valors s'han deixat com eren: %1 (per prendre les del "
+                               "fitxer, torneu-hi amb --take-imported)")
+                    .arg(report.kept.join(QStringLiteral(", ")));
+    if (!printOut(program, (said + QStringLiteral(".\n")).toUtf8()))
+        return 2;
+    return report.kept.isEmpty() ? 0 : 1;
+}
+
 // The PDF's temporary file, which only the module that writes it can name.
 TornRemovePending removePending = nullptr;
 
@@ -385,12 +544,18 @@ int plan(const ProgramInfo &program, const char *version, const Command &c, QLib
     if (!c.staircase.empty())
         out.setStaircase(c.staircase, c.range);
     int status = 0;
+    LibrarySource library(program, c);
     auto planOne = [&](const QString &jobName, const jobs::ReadResult &read) {
         if (!read.job) {
             out.error(jobName, read.error);
             return;
         }
-        out.planned(jobName, jobs::toTexts(*read.job));
+        if (read.job->library.empty()) {
+            out.planned(jobName, jobs::toTexts(*read.job));
+            return;
+        }
+        const std::vector<library::GroupReport> groups = library::reportGroups(*read.job, library.get(out), program);
+        out.planned(jobName, jobs::toTexts(*read.job), &groups);
     };
     for (const QString &file : c.files) {
         if (out.failed())
@@ -408,7 +573,8 @@ int plan(const ProgramInfo &program, const char *version, const Command &c, QLib
             if (line.trimmed().isEmpty())
                 continue;
             const QString jobName = QStringLiteral("-:") + QString::number(number);
-            if (jobs::readJobTexts(line, program, texts, nullptr, keepDialogs)) {
+            // A job that copied entries from the library is read whole, for its note of them.
+            if (!line.contains("\"library\"") && jobs::readJobTexts(line, program, texts, nullptr, keepDialogs)) {
                 out.planned(jobName, texts);
                 continue;
             }
@@ -517,13 +683,15 @@ int runChecked(const ProgramInfo &program, const char *version, int argc, char *
     sheet = !c.sheet.isEmpty();
     // A reader that goes away, or a file that reaches the size limit, is a failed write, reported as
     // one, not a silent death.
-    if (c.plan || c.help || c.version || c.compare)
+    if (c.plan || c.help || c.version || c.compare || !c.importFrom.isEmpty() || !c.exportTo.isEmpty())
         std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGXFSZ, SIG_IGN);
     if (c.help)
         return printOut(program, helpText(program).toUtf8()) ? 0 : 2;
     if (c.version)
         return printOut(program, QByteArray(program.name) + ' ' + version + '\n') ? 0 : 2;
+    if (!c.importFrom.isEmpty() || !c.exportTo.isEmpty())
+        return transfer(program, c);
 
     // Under less memory than a sheet needs, Qt's PDF writer would end the program in English, or
     // worse, go on without the memory it asked for.

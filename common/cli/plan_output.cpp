@@ -235,6 +235,46 @@ void appendJson(std::string &out, const std::string &jobName, const ProgramInfo 
     out += "]}";
 }
 
+void appendLibraryJson(std::string &out, const std::vector<library::GroupReport> &groups)
+{
+    out += '{';
+    const char *separator = "";
+    for (const library::GroupReport &g : groups) {
+        out += separator;
+        separator = ", ";
+        appendString(out, library::kindKey(g.kind));
+        out += ": {\"id\": ";
+        appendString(out, g.ref.id.toStdString());
+        out += ", \"name\": ";
+        appendString(out, g.ref.name.toStdString());
+        out += ", \"found\": ";
+        out += !g.found ? "null" : *g.found ? "true" : "false";
+        out += ", \"stale\": [";
+        for (qsizetype i = 0; i < g.staleFields.size(); ++i) {
+            if (i)
+                out += ", ";
+            appendString(out, g.staleFields[i].toStdString());
+        }
+        out += "]}";
+    }
+    out += '}';
+}
+
+std::string libraryText(const std::vector<library::GroupReport> &groups)
+{
+    QString text = QStringLiteral("\nBIBLIOTECA\n");
+    for (const library::GroupReport &g : groups) {
+        const QString where = !g.found    ? QStringLiteral("biblioteca, que no s'ha pogut llegir")
+                              : *g.found ? QStringLiteral("biblioteca")
+                                         : QStringLiteral("ja no és a la biblioteca");
+        text += QStringLiteral("  %1: %2 (%3)").arg(library::kindTitle(g.kind), sheet::detail::printable(g.ref.name, kMaxJobName), where);
+        if (!g.staleSymbols.isEmpty())
+            text += QStringLiteral(", desactualitzada: ") + g.staleSymbols.join(QStringLiteral(", "));
+        text += QLatin1Char('\n');
+    }
+    return text.toStdString();
+}
+
 PlanOutput::PlanOutput(const ProgramInfo &program, Format format, QDateTime when, QString version,
                        module::SheetWriter *sheets)
     : m_program(program), m_format(format), m_when(std::move(when)), m_version(std::move(version)), m_sheets(sheets)
@@ -244,12 +284,12 @@ PlanOutput::PlanOutput(const ProgramInfo &program, Format format, QDateTime when
 
 PlanOutput::~PlanOutput() { flush(); }
 
-void PlanOutput::planned(const QString &jobName, const JobTexts &texts)
+void PlanOutput::planned(const QString &jobName, const JobTexts &texts, const std::vector<library::GroupReport> *library)
 {
     const PlanRecord record = planJob(m_program, texts);
     if (record.outcome != Outcome::plan)
         m_status = std::max(m_status, 1);
-    write(jobName, texts, record);
+    write(jobName, texts, record, library && !library->empty() ? library : nullptr);
 }
 
 void PlanOutput::error(const QString &jobName, const QString &message)
@@ -261,7 +301,8 @@ void PlanOutput::error(const QString &jobName, const QString &message)
     write(jobName, {}, record);
 }
 
-void PlanOutput::write(const QString &jobName, const JobTexts &texts, const PlanRecord &record)
+void PlanOutput::write(const QString &jobName, const JobTexts &texts, const PlanRecord &record,
+                       const std::vector<library::GroupReport> *library)
 {
     std::optional<whatif::Answers> whatIf;
     if (m_whatIf && (record.outcome == Outcome::plan || record.outcome == Outcome::diagnostic))
@@ -276,6 +317,12 @@ void PlanOutput::write(const QString &jobName, const JobTexts &texts, const Plan
             appendWhatIf(m_buffer, *whatIf);
         if (staircase)
             appendStaircase(m_buffer, *staircase);
+        if (library) {
+            m_buffer.pop_back();
+            m_buffer += ", \"library\": ";
+            appendLibraryJson(m_buffer, *library);
+            m_buffer += '}';
+        }
         m_buffer += '\n';
     } else {
         if (!m_first)
@@ -288,6 +335,8 @@ void PlanOutput::write(const QString &jobName, const JobTexts &texts, const Plan
                             .toStdString();
         else
             m_buffer += sheet::sheetText({&m_program, jobName, texts, record, m_when, m_version}).toStdString();
+        if (library)
+            m_buffer += libraryText(*library);
         if (whatIf)
             m_buffer += whatif::textBlock(m_program, *whatIf);
         if (staircase)

@@ -2,6 +2,7 @@
 // What `--plan` writes for each job: the plan sheet's text for a person, or one JSON line for a
 // program; and, for --sheet, one page of the PDF. Memory stays flat: each job is written as soon as
 // it is planned. Every write is checked; after the first that fails nothing more is written.
+#include "job_library.h"
 #include "plan_record.h"
 #include "program.h"
 #include "sheet.h"
@@ -34,7 +35,9 @@ public:
     }
 
     // One job that could be read, planned from a fresh start-up state.
-    void planned(const QString &jobName, const JobTexts &texts);
+    // `library`, when given, says what each group the job copied from the library is now.
+    void planned(const QString &jobName, const JobTexts &texts,
+                 const std::vector<library::GroupReport> *library = nullptr);
     // One job that could not be read; the others are still planned.
     void error(const QString &jobName, const QString &message);
     // Writes what is left; the exit status of the jobs so far (0 plans, 1 diagnostic or message, 2 error).
@@ -50,7 +53,8 @@ public:
     bool sheetFailed() const { return m_sheetFailed; }
 
 private:
-    void write(const QString &jobName, const JobTexts &texts, const PlanRecord &record);
+    void write(const QString &jobName, const JobTexts &texts, const PlanRecord &record,
+               const std::vector<library::GroupReport> *library = nullptr);
 
     const ProgramInfo &m_program;
     Format m_format;
@@ -80,5 +84,9 @@ std::string compareText(const ProgramInfo &program, const std::string &nameA, co
                         const whatif::Comparison &c);
 std::string compareJson(const ProgramInfo &program, const std::string &nameA, const std::string &nameB,
                         const whatif::Comparison &c);
+
+// The JSON member of a job's groups from the library, and their lines in the text (exposed for the tests).
+void appendLibraryJson(std::string &out, const std::vector<library::GroupReport> &groups);
+std::string libraryText(const std::vector<library::GroupReport> &groups);
 
 } // namespace torn::cli

@@ -17,6 +17,16 @@ inline constexpr qint64 kMaxFileSize = 1024 * 1024;
 // The longest text a window's field holds (UTF-16 units): a longer one would be cut without a word.
 inline constexpr qsizetype kMaxTextLength = 32767;
 
+// The library's kinds, as a job names the groups it copied from an entry (the library's own key).
+inline constexpr const char *kLibraryGroups[] = {"eina", "maquina", "material", "altres"};
+
+// Where a group of a job's values came from: the library entry's identifier and name, and a digest of
+// its values as they were copied. Only a note: the job plans from its own values.
+struct LibraryRef {
+    QString id, name, hash;
+    bool operator==(const LibraryRef &) const = default;
+};
+
 struct Job {
     QString program;                  // "sulcam" / "planor"
     std::map<QString, QString> fields; // only the fields the file holds, "x1" …
@@ -24,6 +34,9 @@ struct Job {
     // The dialogs' own fields, by dialog objectName ("Tecnologiques", "Maquina", "Eina", "Altres",
     // "Inercia", "Gruix1", "Gruix2") and field name ("Text1" …, and "option" for "Inercia": "Option1" …).
     std::map<QString, std::map<QString, QString>> dialogs;
+    // By group ("eina" …): the entries the job's values were copied from. Optional; a job without it is
+    // written as before.
+    std::map<QString, LibraryRef> library;
 };
 
 struct ReadResult {

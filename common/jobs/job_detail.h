@@ -21,6 +21,11 @@ inline constexpr DialogInfo kDialogs[] = {
     {"Gruix2", 1, false, true},
 };
 
+// The first key that an object holds twice, in the order of the text; empty when there is none.
+// QJsonDocument keeps the last of equal keys, so the text itself is scanned; it must be valid JSON.
+// The library's reader checks its files with it too.
+QString duplicateKey(const QByteArray &bytes);
+
 // The full reader (job_format.cpp): a JSON document, checked whole; the refusal is one sentence
 // about `subject`.
 ReadResult parseFull(const QByteArray &bytes, const ProgramInfo &program, const QString &subject);

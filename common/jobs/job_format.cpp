@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QUuid>
 
 #include <algorithm>
 #include <bit>
@@ -27,7 +28,7 @@ using files::quoted;
 namespace {
 
 const QLatin1String kProgramKey("program"), kVersionKey("version"), kFieldsKey("fields"),
-    kClampingKey("clamping"), kDialogsKey("dialogs"), kOptionKey("option");
+    kClampingKey("clamping"), kDialogsKey("dialogs"), kOptionKey("option"), kLibraryKey("library");
 
 
 const DialogInfo *dialogInfo(const QString &name, const ProgramInfo &program)
@@ -68,6 +69,41 @@ bool isOption(const QString &value)
     return false;
 }
 
+// The groups a job copied from the library: by group, the entry's identifier (a UUID), name and digest.
+QString checkLibrary(const QJsonValue &library, Job &job)
+{
+    if (library.isUndefined())
+        return {};
+    if (!library.isObject())
+        return QStringLiteral("té unes entrades de biblioteca (\"library\") que no són un objecte");
+    const QJsonObject groups = library.toObject();
+    for (auto it = groups.begin(); it != groups.end(); ++it) {
+        if (std::none_of(std::begin(kLibraryGroups), std::end(kLibraryGroups),
+                         [&](const char *g) { return it.key() == QLatin1String(g); }))
+            return QStringLiteral("té a \"library\" un grup desconegut, %1").arg(quoted(it.key()));
+        if (!it.value().isObject())
+            return QStringLiteral("té a \"library\" el grup %1, que no és un objecte").arg(it.key());
+        const QJsonObject ref = it.value().toObject();
+        for (auto k = ref.begin(); k != ref.end(); ++k)
+            if (k.key() != QLatin1String("id") && k.key() != QLatin1String("name") && k.key() != QLatin1String("hash"))
+                return QStringLiteral("té a l'entrada de biblioteca %1 una clau desconeguda, %2").arg(it.key(), quoted(k.key()));
+        LibraryRef out;
+        for (auto [key, to] : {std::pair{"id", &out.id}, std::pair{"name", &out.name}, std::pair{"hash", &out.hash}}) {
+            const QJsonValue v = ref.value(QLatin1String(key));
+            if (!v.isString() || v.toString().isEmpty() || v.toString().size() > kMaxTextLength)
+                return QStringLiteral("té a l'entrada de biblioteca %1 un \"%2\" que no és un text")
+                    .arg(it.key(), QLatin1String(key));
+            *to = v.toString();
+        }
+        const QUuid id(out.id);
+        if (id.isNull())
+            return QStringLiteral("té a l'entrada de biblioteca %1 un identificador que no és un UUID").arg(it.key());
+        out.id = id.toString(QUuid::WithoutBraces);
+        job.library.emplace(it.key(), std::move(out));
+    }
+    return {};
+}
+
 // Checks the object whole; on the first fault returns what is wrong as a predicate of the file
 // ("no és una feina de sulcam: és de planor"), so each caller can name its own subject.
 QString check(const QJsonObject &root, const ProgramInfo &program, Job &job)
@@ -86,7 +122,7 @@ QString check(const QJsonObject &root, const ProgramInfo &program, Job &job)
 
     for (auto it = root.begin(); it != root.end(); ++it) {
         const QString key = it.key();
-        if (key != kProgramKey && key != kVersionKey && key != kFieldsKey && key != kDialogsKey &&
+        if (key != kProgramKey && key != kVersionKey && key != kFieldsKey && key != kDialogsKey && key != kLibraryKey &&
             !(key == kClampingKey && program.hasClamping))
             return key == kClampingKey
                        ? QStringLiteral("indica un embridament, i %1 no en té").arg(name)
@@ -167,14 +203,14 @@ QString check(const QJsonObject &root, const ProgramInfo &program, Job &job)
             out[t.key()] = std::move(text);
         }
     }
-    return {};
+    return checkLibrary(root.value(kLibraryKey), job);
 }
 
-// The first key that an object holds twice, in the order of the text; empty when there is none.
-// QJsonDocument keeps the last of equal keys, so the text itself is scanned; it is valid JSON by now.
+} // namespace
+
 // Many thousand jobs a second pass here: no allocation once warm, and strings skipped with memchr.
 // Whatever the parser let through (a NUL it stopped at, say), the scan stays inside the text.
-QString duplicateKey(const QByteArray &bytes)
+QString detail::duplicateKey(const QByteArray &bytes)
 {
     struct Object {
         std::size_t firstKey; // its keys are keys[firstKey…]
@@ -264,6 +300,8 @@ QString duplicateKey(const QByteArray &bytes)
     return {};
 }
 
+namespace {
+
 // x2 before x10, Text2 before Text10: the order a person reads them in.
 bool naturalLess(const QString &a, const QString &b)
 {
@@ -310,7 +348,7 @@ ReadResult detail::parseFull(const QByteArray &bytes, const ProgramInfo &program
         return fail(QStringLiteral("no és JSON vàlid (error al caràcter %1)").arg(error.offset + 1));
     if (!doc.isObject())
         return fail(QStringLiteral("no és una feina: ha de ser un objecte JSON"));
-    if (const QString twice = duplicateKey(bytes); !twice.isEmpty())
+    if (const QString twice = detail::duplicateKey(bytes); !twice.isEmpty())
         return fail(QStringLiteral("conté dues vegades la clau %1").arg(quoted(twice)));
     Job job;
     const QString wrong = check(doc.object(), program, job);
@@ -336,6 +374,19 @@ QByteArray writeJob(const Job &job)
                 continue;
             out += separator + QByteArray("        ") + jsonString(it->first) + ": ";
             writeTexts(out, it->second, "        ");
+            separator = ",\n";
+        }
+        out += "\n    }";
+    }
+    if (!job.library.empty()) {
+        out += ",\n    \"library\": {";
+        const char *separator = "\n";
+        for (const char *group : kLibraryGroups) {
+            const auto it = job.library.find(QLatin1String(group));
+            if (it == job.library.end())
+                continue;
+            out += separator + QByteArray("        \"") + group + "\": {\"id\": " + jsonString(it->second.id) +
+                   ", \"name\": " + jsonString(it->second.name) + ", \"hash\": " + jsonString(it->second.hash) + "}";
             separator = ",\n";
         }
         out += "\n    }";

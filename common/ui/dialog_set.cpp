@@ -46,6 +46,18 @@ DialogSet::~DialogSet()
     delete m_inertia;
 }
 
+void DialogSet::acceptRestrictions(RestrictionGroup g, const std::map<QString, QString> &bySymbol)
+{
+    RestrictionDialog *dialog = createRestrictions(g);
+    RestrictionEntries entries = dialog->entries();
+    const auto &rows = dialog->layout().rows;
+    for (std::size_t i = 0; i < rows.size() && i < std::size_t(entries.texts.size()); ++i)
+        if (const auto it = bySymbol.find(QString::fromUtf8(rows[i].symbol)); it != bySymbol.end())
+            entries.texts[qsizetype(i)] = it->second;
+    dialog->setEntries(entries);
+    dialog->accept();
+}
+
 RestrictionDialog *DialogSet::createRestrictions(RestrictionGroup g)
 {
     auto &dialog = m_restrictions[static_cast<int>(g)];

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <map>
 #include <vector>
 
 class QWidget;
@@ -57,6 +58,9 @@ public:
     // The dialogs' own fields, whether or not the dialog exists yet.
     RestrictionEntries restrictionEntries(RestrictionGroup g) const;
     void setRestrictionEntries(RestrictionGroup g, const RestrictionEntries &entries);
+    // Fills the group's dialog with these texts by symbol ("akmax"; the others keep theirs) and
+    // accepts it, as a person pressing D'acord would; the library's «Aplica».
+    void acceptRestrictions(RestrictionGroup g, const std::map<QString, QString> &bySymbol);
     InertiaEntries inertiaEntries() const;
     void setInertiaEntries(const InertiaEntries &entries);
 

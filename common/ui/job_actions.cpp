@@ -1,5 +1,8 @@
 #include "job_actions.h"
 
+#include "library_window.h"
+#include "main_screen.h"
+
 #include "messagebox.h"
 
 #include <QAction>
@@ -33,7 +36,7 @@ QList<QKeySequence> keys(QKeySequence::StandardKey standard, const QKeySequence 
 
 bool sameJob(const torn::jobs::Job &a, const torn::jobs::Job &b)
 {
-    return a.fields == b.fields && a.clamping == b.clamping && a.dialogs == b.dialogs;
+    return a.fields == b.fields && a.clamping == b.clamping && a.dialogs == b.dialogs && a.library == b.library;
 }
 
 // A name typed without a suffix gets the program's, as the file dialog itself would add it.
@@ -179,6 +182,7 @@ torn::jobs::Job JobActions::collect() const
     }
     for (JobDialogs *d : m_dialogs)
         d->collectJob(job);
+    job.library = m_library;
     return job;
 }
 
@@ -205,7 +209,19 @@ void JobActions::apply(const torn::jobs::Job &job, bool whole)
     // The restriction dialogs read their targets' texts, so the fields come first.
     for (JobDialogs *d : m_dialogs)
         d->applyJob(job, whole);
+    // Where the job's values came from in the library goes with them to the next save.
+    if (whole)
+        m_library = job.library;
+    else
+        for (const auto &[group, ref] : job.library)
+            m_library[group] = ref;
     m_applying = false;
+}
+
+void JobActions::noteLibrary(const QString &group, const torn::jobs::LibraryRef &ref)
+{
+    m_library[group] = ref;
+    refresh();
 }
 
 bool JobActions::openJob(const QString &path)
@@ -219,6 +235,10 @@ bool JobActions::openJob(const QString &path)
     setJobPath(path);
     // What the screen holds of it: a field the file leaves out shows its start-up text.
     m_saved = collect();
+    // The entries it copied may have changed in the library since; the job keeps its values unless the
+    // person takes the library's, which then count as a change to save.
+    if (auto *main = qobject_cast<MainScreen *>(m_main))
+        noticeOnOpening(*main, *read.job);
     return true;
 }
 

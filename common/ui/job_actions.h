@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QString>
 
+#include <map>
 #include <vector>
 
 class QAction;
@@ -61,6 +62,9 @@ public:
     torn::jobs::Job collect() const;
     void apply(const torn::jobs::Job &job, bool whole);
 
+    // The group's values came from this library entry: the job notes it, and counts as changed.
+    void noteLibrary(const QString &group, const torn::jobs::LibraryRef &ref);
+
     QString filePath() const { return m_path; }
     bool isModified() const { return m_modified; }
     QAction *action(const char *name) const;
@@ -85,6 +89,7 @@ private:
     std::vector<JobDialogs *> m_dialogs;
     QString m_path;        // the job opened or saved last; empty before the first
     torn::jobs::Job m_saved;
+    std::map<QString, torn::jobs::LibraryRef> m_library; // the job's notes of the library's entries
     bool m_modified = false;
     bool m_applying = false;
 };

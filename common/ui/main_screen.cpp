@@ -1,5 +1,7 @@
 #include "main_screen.h"
 
+#include "library_window.h"
+
 #include "dialog_window.h"
 #include "flow.h"
 #include "job_actions.h"
@@ -269,6 +271,7 @@ void MainScreen::createJobActions()
     m_jobs->addDialogs(*m_dialogs);
     m_dialogs->setPresetSaver(
         [this](QWidget *dialog, const torn::jobs::Job &preset) { m_jobs->savePreset(dialog, preset); });
+    addLibraryActions(this, *this, std::nullopt);
 }
 
 void MainScreen::addJobDialogs(JobDialogs &dialogs) { m_jobs->addDialogs(dialogs); }

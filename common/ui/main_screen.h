@@ -125,6 +125,7 @@ public:
     // A job file given on the command line; a bad file changes nothing and shows one message.
     bool openJob(const QString &path);
     JobActions &jobs() { return *m_jobs; }
+    const ProgramInfo &program() const { return *m_switches.program; }
 
 protected:
     // Additions of each program; the same loops build the shared part.

@@ -1,5 +1,8 @@
 #include "restriction_dialog.h"
 
+#include "library_window.h"
+#include "main_screen.h"
+
 #include "flow.h"
 #include "messagebox.h"
 #include "notation.h"
@@ -142,6 +145,11 @@ void RestrictionDialog::createContextMenu()
     save->setObjectName(QStringLiteral("desaRestriccions"));
     connect(save, &QAction::triggered, this, [this] { savePreset(); });
     addAction(save);
+    // The library's entries of this dialog's group.
+    if (auto *main = qobject_cast<MainScreen *>(mainScreen()))
+        for (library::Kind kind : library::kKinds)
+            if (objectName() == QLatin1String(library::dialogName(kind)))
+                addLibraryActions(this, *main, kind);
     setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 

@@ -213,7 +213,13 @@ TEST_F(StaircaseCli, RefusalsAreOneSentenceWithTheirStatus)
         {false, {"--compare", "a.sulcam"}, 2, "sulcam: --compare necessita exactament dos fitxers de feina."},
         {false, {"--compare", "a.sulcam", "-"}, 2, "sulcam: --compare llegeix dos fitxers, no l'entrada estàndard."},
         {false, {"--compare", "--what-if", "a.sulcam", "a.sulcam"}, 2,
-         "sulcam: --compare no es combina amb --plan, --sheet, --what-if ni --staircase."},
+         "sulcam: --compare no es combina amb --plan, --sheet, --what-if, --staircase ni les opcions de la "
+         "biblioteca."},
+        {false, {"--compare", "--library", "b.json", "a.sulcam", "a.sulcam"}, 2,
+         "sulcam: --compare no es combina amb --plan, --sheet, --what-if, --staircase ni les opcions de la "
+         "biblioteca."},
+        {false, {"--export-library", "out.json", "--staircase", "x8"}, 2,
+         "sulcam: --export-library no planifica: no va amb --plan, --format, --sheet, --what-if ni --staircase."},
         {false, {"--compare", "a.sulcam", "cap.sulcam"}, 2, "sulcam: El fitxer \"cap.sulcam\" no existeix."},
         {false, {"--compare", "a.sulcam", "p.planor"}, 2, nullptr}, // the reader's own sentence
         {false, {"--compare", "a.sulcam", "d.sulcam"}, 1,

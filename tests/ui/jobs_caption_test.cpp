@@ -70,7 +70,8 @@ void JobsCaptionTest::theCaptionMarksWorkThatWouldBeLost()
     QStringList menu;
     for (QAction *a : w->actions())
         menu << (a->isSeparator() ? QStringLiteral("—") : a->text() + QLatin1Char(' ') + a->shortcut().toString());
-    QCOMPARE(menu, (QStringList{"Obre… Ctrl+O", "Desa Ctrl+S", "Desa com a… Ctrl+Shift+S", "—", "Importa… Ctrl+I"}));
+    QCOMPARE(menu, (QStringList{"Obre… Ctrl+O", "Desa Ctrl+S", "Desa com a… Ctrl+Shift+S", "—", "Importa… Ctrl+I", "—",
+                                "Biblioteca… Ctrl+L"}));
     // The fields keep their own editing menu.
     QCOMPARE(fieldOf(w.get(), "x14")->contextMenuPolicy(), Qt::DefaultContextMenu);
 
