@@ -90,7 +90,7 @@ QString helpText(const ProgramInfo &program)
                                                                  : QStringLiteral("ranurat");
     return QStringLiteral(
                "Ús: %1 [FITXER]\n"
-               "    %1 --plan [--format text|json] [--sheet SORTIDA.pdf] [--what-if] FITXER… | -\n"
+               "    %1 --plan [--format text|json] [--sheet SORTIDA.pdf [--charts]] [--what-if] FITXER… | -\n"
                "    %1 --help | --version\n"
                "\n"
                "Planifica les passades d'una operació de %2 en el torn.\n"
@@ -102,6 +102,8 @@ QString helpText(const ProgramInfo &program)
                "  --format text|json   text: el full del pla per a una persona (per defecte);\n"
                "                       json: una línia JSON per feina, en l'ordre de les feines\n"
                "  --sheet SORTIDA.pdf  escriu també un PDF amb un full A4 per feina\n"
+               "  --charts             afegeix al PDF, després del full de cada feina, una pàgina amb el mapa\n"
+               "                       del pla i les escales de les restriccions que fixen una fila\n"
                "  --what-if            afegeix què caldria canviar: el valor més proper de cada dada que\n"
                "                       estalvia una passada, el marge de les restriccions que fixen el pla,\n"
                "                       o el valor que fa planificable una feina amb diagnòstic\n"
@@ -132,7 +134,7 @@ QString lastWithoutValue(const QStringList &args, const QStringList &withValue)
 }
 
 struct Command {
-    bool plan = false, help = false, version = false, json = false, whatIf = false;
+    bool plan = false, help = false, version = false, json = false, whatIf = false, charts = false;
     QString sheet;
     QStringList files;
     QString error; // a usage error, in Catalan
@@ -150,7 +152,8 @@ Command parse(const ProgramInfo &program, int argc, char **argv)
     const QCommandLineOption format(QStringLiteral("format"), QString(), QStringLiteral("text|json"));
     const QCommandLineOption sheet(QStringLiteral("sheet"), QString(), QStringLiteral("SORTIDA.pdf"));
     const QCommandLineOption whatIf(QStringLiteral("what-if"), QString());
-    parser.addOptions({help, version, plan, format, sheet, whatIf});
+    const QCommandLineOption charts(QStringLiteral("charts"), QString());
+    parser.addOptions({help, version, plan, format, sheet, whatIf, charts});
     Command c;
     // "--format" and "--sheet" take a value, which QCommandLineParser takes from the next argument.
     if (const QString bare = lastWithoutValue(args, {QStringLiteral("--format"), QStringLiteral("--sheet")});
@@ -172,6 +175,7 @@ Command parse(const ProgramInfo &program, int argc, char **argv)
     c.version = parser.isSet(version);
     c.plan = parser.isSet(plan);
     c.whatIf = parser.isSet(whatIf);
+    c.charts = parser.isSet(charts);
     c.files = parser.positionalArguments();
     c.sheet = parser.value(sheet);
     const QString formatName = parser.isSet(format) ? parser.value(format) : QStringLiteral("text");
@@ -185,6 +189,8 @@ Command parse(const ProgramInfo &program, int argc, char **argv)
             c.error = QStringLiteral("--format i --sheet només serveixen amb --plan.");
         else if (c.whatIf)
             c.error = QStringLiteral("--what-if només serveix amb --plan.");
+        else if (c.charts)
+            c.error = QStringLiteral("--charts només serveix amb --plan i --sheet.");
         else if (c.files.contains(QStringLiteral("-")))
             c.error = QStringLiteral("- (l'entrada estàndard) només serveix amb --plan.");
         else if (c.files.size() > 1)
@@ -197,6 +203,8 @@ Command parse(const ProgramInfo &program, int argc, char **argv)
         // A PDF is no text for a terminal or a pipe; a file that is really called "-" is ./-.
         c.error = QStringLiteral("--sheet necessita el nom d'un fitxer: el PDF no s'escriu a la sortida estàndard "
                                  "(per a un fitxer anomenat -, doneu ./-).");
+    } else if (c.charts && c.sheet.isEmpty()) {
+        c.error = QStringLiteral("--charts només serveix amb --sheet: els gràfics van al PDF.");
     }
     return c;
 }
@@ -318,6 +326,7 @@ int plan(const ProgramInfo &program, const char *version, const Command &c, QLib
             printErr(name(program) + QStringLiteral(": ") + error);
             return 2;
         }
+        sheets->setCharts(c.charts);
     }
 
     PlanOutput out(program, c.json ? PlanOutput::Format::json : PlanOutput::Format::text,
