@@ -1,6 +1,7 @@
 #include "plan_map_window.h"
 
 #include "sheet_actions.h"
+#include "staircase.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -35,9 +36,14 @@ PlanMapWindow::PlanMapWindow(const sheet::SheetJob &job)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_map, 1);
     createInputList();
+    m_staircase = new PictureView(this, QStringLiteral("Escala"), pictures::kStaircaseSize);
+    m_staircase->setObjectName(QStringLiteral("escala"));
+    m_staircase->setMinimumSize(480, 200);
     auto *below = new QHBoxLayout;
     below->addWidget(m_inputs);
+    below->addWidget(m_staircase, 1);
     layout->addLayout(below);
+    connect(m_inputs, &QListWidget::currentRowChanged, this, &PlanMapWindow::showStaircase);
     m_map->setFocus();
 }
 
@@ -46,12 +52,29 @@ void PlanMapWindow::createInputList()
     m_inputs = new QListWidget(this);
     m_inputs->setObjectName(QStringLiteral("entrades"));
     m_inputs->setAccessibleName(QStringLiteral("Entrada per a l'escala"));
-    m_inputs->setMaximumHeight(120);
-    for (const FieldInfo &f : m_job.program->fields) {
-        auto *item = new QListWidgetItem(QString::fromUtf8(f.symbol) + QStringLiteral(" · ") + QString::fromUtf8(f.label),
-                                         m_inputs);
-        item->setData(Qt::UserRole, QString::fromLatin1(f.name));
+    m_inputs->setMaximumWidth(260);
+    // Only the inputs the what-if moves have a staircase.
+    for (const std::string &field : whatif::staircaseFields(*m_job.program)) {
+        const FieldInfo *f = m_job.program->field(field);
+        const QString text = f ? QString::fromUtf8(f->symbol) + QStringLiteral(" · ") + QString::fromUtf8(f->label)
+                               : QStringLiteral("embridament · Embridament");
+        auto *item = new QListWidgetItem(text, m_inputs);
+        item->setData(Qt::UserRole, QString::fromStdString(field));
     }
+}
+
+void PlanMapWindow::showStaircase()
+{
+    const QListWidgetItem *item = m_inputs->currentItem();
+    if (!item) {
+        m_staircase->setPainting({});
+        return;
+    }
+    auto stairs = std::make_shared<whatif::Staircase>(
+        whatif::staircase(*m_job.program, m_job.texts, m_job.record, item->data(Qt::UserRole).toString().toStdString()));
+    const QString title = QStringLiteral("Passades segons %1").arg(QString::fromStdString(stairs->name));
+    m_staircase->setTitle(title);
+    m_staircase->setPainting([stairs, title](QPainter &p, const QRectF &area) { pictures::paintStaircase(p, area, *stairs, title); });
 }
 
 void addPlanMapAction(QWidget *window, QWidget *mainScreen)

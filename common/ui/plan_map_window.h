@@ -17,15 +17,19 @@ public:
 
     PictureView *map() const { return m_map; }
     QListWidget *inputs() const { return m_inputs; }
+    PictureView *staircase() const { return m_staircase; }
     const pictures::PlanMap &model() const { return m_model; }
 
 private:
     void createInputList();
+    // Draws the staircase of the input chosen in the list.
+    void showStaircase();
 
     sheet::SheetJob m_job;
     pictures::PlanMap m_model;
     PictureView *m_map;
     QListWidget *m_inputs;
+    PictureView *m_staircase;
 };
 
 // Adds «Mapa del pla» (Ctrl+M) to a result or error screen's shortcuts and context menu. It opens the

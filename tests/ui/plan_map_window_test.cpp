@@ -34,6 +34,7 @@ private slots:
     void ctrlMOpensTheMapOfThePlanWithin100ms();
     void theErrorScreenOpensTheMapOfItsDiagnostic();
     void ctrlCCopiesTheMapAsAnImage();
+    void choosingAnInputDrawsItsStaircase();
     void savesAsEachFormatAndRefusesWhatItMayNotReplace_data();
     void savesAsEachFormatAndRefusesWhatItMayNotReplace();
 
@@ -152,6 +153,30 @@ void PlanMapWindowTest::ctrlCCopiesTheMapAsAnImage()
     QVERIFY(!image.isNull());
     // Twice the screen's resolution of the map's paper size.
     QCOMPARE(image.width(), qRound(torn::pictures::kMapSize.width() * 2 * 96 / 25.4));
+}
+
+void PlanMapWindowTest::choosingAnInputDrawsItsStaircase()
+{
+    QWidget *screen = calculate(kWorked);
+    QVERIFY(screen);
+    auto *w = openMap(screen);
+    QVERIFY(w);
+    QVERIFY(!w->staircase()->painting());
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    // Down the list with the keys to akmax, as a person would.
+    w->inputs()->setFocus();
+    QTest::keyClick(w->inputs(), Qt::Key_Home);
+    for (int i = 0; i < w->inputs()->count() && w->inputs()->currentItem()->data(Qt::UserRole) != QStringLiteral("x8"); ++i)
+        QTest::keyClick(w->inputs(), Qt::Key_Down);
+    QCOMPARE(w->inputs()->currentItem()->data(Qt::UserRole).toString(), QStringLiteral("x8"));
+    QVERIFY(w->staircase()->painting());
+    QCOMPARE(w->staircase()->title(), QStringLiteral("Passades segons akmax"));
+    // Only the inputs the what-if moves are offered: the hardness is, the depth to machine is not.
+    QStringList fields;
+    for (int i = 0; i < w->inputs()->count(); ++i)
+        fields << w->inputs()->item(i)->data(Qt::UserRole).toString();
+    QVERIFY(fields.contains(QStringLiteral("x8")));
+    QVERIFY(!fields.contains(QStringLiteral("x21")));
 }
 
 void PlanMapWindowTest::savesAsEachFormatAndRefusesWhatItMayNotReplace_data()
