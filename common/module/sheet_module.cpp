@@ -80,7 +80,8 @@ public:
         if (m_pages > 0)
             m_writer->newPage();
         torn::sheet::paintSheet(m_painter, *m_writer, job);
-        if (m_charts) {
+        // A message or an error has nothing to draw: its sheet says it all.
+        if (m_charts && (job.record.outcome == torn::Outcome::plan || job.record.outcome == torn::Outcome::diagnostic)) {
             m_writer->newPage();
             torn::sheet::paintChartsPage(m_painter, *m_writer, job);
         }

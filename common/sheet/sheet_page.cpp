@@ -802,7 +802,7 @@ bool writeSheetsPdf(const QString &path, const std::vector<SheetJob> &jobs, QStr
             if (i > 0)
                 writer.newPage();
             paintSheet(painter, writer, jobs[i]);
-            if (charts) {
+            if (charts && (jobs[i].record.outcome == Outcome::plan || jobs[i].record.outcome == Outcome::diagnostic)) {
                 writer.newPage();
                 paintChartsPage(painter, writer, jobs[i]);
             }
