@@ -17,8 +17,7 @@ namespace {
 
 QString qs(const std::string &s) { return QString::fromStdString(s); }
 
-constexpr double kLine = 4.6;   // mm a line
-constexpr double kHeading = 7;  // a block's heading
+constexpr double kLine = 4.6; // mm a line
 
 QString change(const whatif::ComparedValue &v)
 {
@@ -36,7 +35,7 @@ QString side(const std::string &text) { return text.empty() ? QStringLiteral("�
 
 QSizeF comparisonSize(const whatif::Comparison &c)
 {
-    return {160, 8 + kHeading + kLine * std::max<std::size_t>(1, c.inputs.size()) + kHeading + kLine * (c.rows.size() + 2) + 4};
+    return {160, 8 + kLine * (1 + std::max<std::size_t>(1, c.inputs.size())) + 2 + kLine * (c.rows.size() + 3) + 4};
 }
 
 void paintComparison(QPainter &p, const QRectF &area, const whatif::Comparison &c, const QString &nameA, const QString &nameB,
@@ -52,7 +51,8 @@ void paintComparison(QPainter &p, const QRectF &area, const whatif::Comparison &
     auto X = [&](double mm) { return area.left() + mm / 160 * w * k; };
     double y = area.top();
     auto cell = [&](double x0, double x1, const QString &t, bool bold = false, int align = Qt::AlignLeft) {
-        p.setFont(font(8, bold));
+        p.setFont(font(7.5, bold));
+        p.setPen(Qt::black);
         const QRectF r(X(x0), y, X(x1) - X(x0) - 1 * k, kLine * k);
         p.drawText(r, align | Qt::AlignVCenter,
                    QFontMetricsF(p.font(), p.device()).elidedText(t, Qt::ElideRight, r.width()));
@@ -72,11 +72,10 @@ void paintComparison(QPainter &p, const QRectF &area, const whatif::Comparison &
         return;
     }
     // The inputs that differ, first: what makes the two plans differ.
-    cell(0, 160, QStringLiteral("Entrades que canvien"), true);
-    y += kLine * k;
+    cell(0, 60, QStringLiteral("Entrades que canvien"), true);
     cell(60, 100, nameA, true, Qt::AlignRight);
     cell(100, 140, nameB, true, Qt::AlignRight);
-    y += (kHeading - kLine) * k;
+    y += kLine * k;
     rule(0.3);
     if (c.inputs.empty()) {
         cell(0, 160, QStringLiteral("Cap: les dues feines planifiquen amb les mateixes dades."));
@@ -91,10 +90,14 @@ void paintComparison(QPainter &p, const QRectF &area, const whatif::Comparison &
     }
     y += 2 * k;
     // The rows by kind: depth and feed on each side and the change; a side without the row has a dash.
-    const double cols[] = {0, 40, 60, 80, 98, 116, 134, 148, 160};
-    const QString heads[] = {QStringLiteral("Fila"), QStringLiteral("Prof. ") + nameA, QStringLiteral("Prof. ") + nameB,
-                             QStringLiteral("Canvi"), QStringLiteral("Avanç ") + nameA, QStringLiteral("Avanç ") + nameB,
-                             QStringLiteral("Canvi"), QStringLiteral("Passades")};
+    const double cols[] = {0, 36, 55, 74, 88, 106, 124, 136, 160};
+    // Two lines of headings: the quantity over its three columns, then the sides and the change.
+    cell(cols[1], cols[4], QStringLiteral("Profunditat (mm)"), true, Qt::AlignHCenter);
+    cell(cols[4], cols[7], QStringLiteral("Avanç (mm/rev)"), true, Qt::AlignHCenter);
+    cell(cols[7], cols[8], QStringLiteral("Passades"), true, Qt::AlignRight);
+    y += kLine * k;
+    const QString heads[] = {QStringLiteral("Fila"), nameA, nameB, QStringLiteral("canvi"), nameA, nameB,
+                             QStringLiteral("canvi"), nameA + QStringLiteral(" → ") + nameB};
     for (int i = 0; i < 8; ++i)
         cell(cols[i], cols[i + 1], heads[i], true, i == 0 ? Qt::AlignLeft : Qt::AlignRight);
     y += kLine * k;

@@ -52,7 +52,8 @@ void PlanMapWindow::createInputList()
     m_inputs = new QListWidget(this);
     m_inputs->setObjectName(QStringLiteral("entrades"));
     m_inputs->setAccessibleName(QStringLiteral("Entrada per a l'escala"));
-    m_inputs->setMaximumWidth(260);
+    m_inputs->setMinimumWidth(320);
+    m_inputs->setMaximumWidth(360);
     // Only the inputs the what-if moves have a staircase.
     for (const std::string &field : whatif::staircaseFields(*m_job.program)) {
         const FieldInfo *f = m_job.program->field(field);
