@@ -326,6 +326,10 @@ private:
         for (const MapLimit &l : m.limits)
             if (l.value > (l.depth ? m.depthTop : m.feedTop))
                 beyond << name(l.bound) + QLatin1Char(' ') + shortNumber(l.value);
+        // A force curve that passes above the whole drawing limits nothing on it.
+        for (const MapCurve &c : m.curves)
+            if (!(c.feedAt(m.depthTop * 1.05) < m.feedTop))
+                beyond << name(c.bound) + QLatin1Char(' ') + shortNumber(c.force) + QStringLiteral(" N");
         if (!beyond.isEmpty())
             label(QPointF(plot.right(), plot.top() - 1 * k),
                   QStringLiteral("Fora del dibuix: ") + beyond.join(QStringLiteral(", ")), false,
@@ -364,7 +368,7 @@ private:
         text(QStringLiteral("Facabat_max"));
         line(Qt::DashDotLine);
         text(QStringLiteral("Fdesbast_max"));
-        text(QStringLiteral("En negreta, el que fixa una passada"));
+        text(QStringLiteral("negreta: fixa una passada"));
     }
 
     struct Side {

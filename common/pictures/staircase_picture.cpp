@@ -107,8 +107,13 @@ private:
             if (st.passes) {
                 p.setPen(pen(0.6));
                 p.drawLine(QPointF(x0, Y(*st.passes)), QPointF(x1, Y(*st.passes)));
+                // The count over the middle of its step, or of the wider side of the value now's line.
+                double mid = (x0 + x1) / 2;
+                const double now = s.currentStep >= 0 && !s.choice ? X(s.current) : -1e9;
+                if (std::abs(mid - now) < 3 * k && now > x0 && now < x1)
+                    mid = now - x0 > x1 - now ? (x0 + now) / 2 : (now + x1) / 2;
                 if (x1 - x0 > 6 * k)
-                    text(QPointF((x0 + x1) / 2, Y(*st.passes) - 0.5 * k), QString::number(*st.passes), Qt::AlignHCenter | Qt::AlignBottom,
+                    text(QPointF(mid, Y(*st.passes) - 0.5 * k), QString::number(*st.passes), Qt::AlignHCenter | Qt::AlignBottom,
                          7.5, true);
             } else {
                 // No plan here: hatched over the whole height, named by the diagnostic or the message.
