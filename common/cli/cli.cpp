@@ -93,8 +93,8 @@ QString helpText(const ProgramInfo &program)
                                                                  : QStringLiteral("ranurat");
     return QStringLiteral(
                "Ús: %1 [FITXER]\n"
-               "    %1 --plan [--format text|json] [--sheet SORTIDA.pdf] [--what-if] [--library BIBLIOTECA]\n"
-               "         [--staircase DADA [--staircase-range MIN:MAX]] FITXER… | -\n"
+               "    %1 --plan [--format text|json] [--sheet SORTIDA.pdf [--charts]] [--what-if]\n"
+               "         [--library BIBLIOTECA] [--staircase DADA [--staircase-range MIN:MAX]] FITXER… | -\n"
                "    %1 --compare [--format text|json] FITXER_A FITXER_B\n"
                "    %1 --import-library FITXER [--take-imported] [--library BIBLIOTECA]\n"
                "    %1 --export-library SORTIDA [--library BIBLIOTECA] [NOM_O_ID…]\n"
@@ -109,6 +109,8 @@ QString helpText(const ProgramInfo &program)
                "  --format text|json   text: el full del pla per a una persona (per defecte);\n"
                "                       json: una línia JSON per feina, en l'ordre de les feines\n"
                "  --sheet SORTIDA.pdf  escriu també un PDF amb un full A4 per feina\n"
+               "  --charts             afegeix al PDF, després del full de cada feina, una pàgina amb el mapa\n"
+               "                       del pla i les escales de les restriccions que fixen una fila\n"
                "  --what-if            afegeix què caldria canviar: el valor més proper de cada dada que\n"
                "                       estalvia una passada, el marge de les restriccions que fixen el pla,\n"
                "                       o el valor que fa planificable una feina amb diagnòstic\n"
@@ -157,7 +159,8 @@ QString lastWithoutValue(const QStringList &args, const QStringList &withValue)
 }
 
 struct Command {
-    bool plan = false, help = false, version = false, json = false, whatIf = false, compare = false;
+    bool plan = false, help = false, version = false, json = false, whatIf = false, compare = false,
+         charts = false;
     QString sheet;
     std::string staircase; // the field's name ("x8"), empty without --staircase
     std::optional<whatif::StaircaseRange> range;
@@ -187,8 +190,9 @@ Command parse(const ProgramInfo &program, int argc, char **argv)
     const QCommandLineOption importFrom(QStringLiteral("import-library"), QString(), QStringLiteral("FITXER"));
     const QCommandLineOption exportTo(QStringLiteral("export-library"), QString(), QStringLiteral("SORTIDA"));
     const QCommandLineOption takeImported(QStringLiteral("take-imported"), QString());
+    const QCommandLineOption charts(QStringLiteral("charts"), QString());
     parser.addOptions({help, version, plan, format, sheet, whatIf, staircase, range, compare, library, importFrom,
-                       exportTo, takeImported});
+                       exportTo, takeImported, charts});
     Command c;
     // The options that take a value, which QCommandLineParser takes from the next argument.
     if (const QString bare = lastWithoutValue(args, {QStringLiteral("--format"), QStringLiteral("--sheet"),
@@ -214,6 +218,7 @@ Command parse(const ProgramInfo &program, int argc, char **argv)
     c.plan = parser.isSet(plan);
     c.whatIf = parser.isSet(whatIf);
     c.compare = parser.isSet(compare);
+    c.charts = parser.isSet(charts);
     c.files = parser.positionalArguments();
     c.sheet = parser.value(sheet);
     if (parser.isSet(library))
@@ -259,7 +264,7 @@ Command parse(const ProgramInfo &program, int argc, char **argv)
     }
     if (c.compare) {
         if (c.plan || parser.isSet(sheet) || c.whatIf || parser.isSet(staircase) || c.library ||
-            parser.isSet(importFrom) || parser.isSet(exportTo) || c.takeImported)
+            parser.isSet(importFrom) || parser.isSet(exportTo) || c.takeImported || c.charts)
             c.error = QStringLiteral("--compare no es combina amb --plan, --sheet, --what-if, --staircase ni les "
                                      "opcions de la biblioteca.");
         else if (c.files.size() != 2)
@@ -272,7 +277,8 @@ Command parse(const ProgramInfo &program, int argc, char **argv)
         // The library's own commands stand alone: they plan nothing.
         if (parser.isSet(importFrom) && parser.isSet(exportTo))
             c.error = QStringLiteral("--import-library i --export-library no van junts.");
-        else if (c.plan || c.whatIf || parser.isSet(format) || parser.isSet(sheet) || parser.isSet(staircase))
+        else if (c.plan || c.whatIf || parser.isSet(format) || parser.isSet(sheet) || parser.isSet(staircase) ||
+                 c.charts)
             c.error = QStringLiteral("%1 no planifica: no va amb --plan, --format, --sheet, --what-if ni --staircase.")
                           .arg(parser.isSet(importFrom) ? QStringLiteral("--import-library") : QStringLiteral("--export-library"));
         else if (c.importFrom.isEmpty() && c.exportTo.isEmpty())
@@ -299,6 +305,8 @@ Command parse(const ProgramInfo &program, int argc, char **argv)
             c.error = QStringLiteral("--staircase només serveix amb --plan.");
         else if (c.library)
             c.error = QStringLiteral("--library només serveix amb --plan.");
+        else if (c.charts)
+            c.error = QStringLiteral("--charts només serveix amb --plan i --sheet.");
         else if (c.files.contains(QStringLiteral("-")))
             c.error = QStringLiteral("- (l'entrada estàndard) només serveix amb --plan.");
         else if (c.files.size() > 1)
@@ -313,6 +321,8 @@ Command parse(const ProgramInfo &program, int argc, char **argv)
         // A PDF is no text for a terminal or a pipe; a file that is really called "-" is ./-.
         c.error = QStringLiteral("--sheet necessita el nom d'un fitxer: el PDF no s'escriu a la sortida estàndard "
                                  "(per a un fitxer anomenat -, doneu ./-).");
+    } else if (c.charts && c.sheet.isEmpty()) {
+        c.error = QStringLiteral("--charts només serveix amb --sheet: els gràfics van al PDF.");
     }
     return c;
 }
@@ -536,6 +546,7 @@ int plan(const ProgramInfo &program, const char *version, const Command &c, QLib
             printErr(name(program) + QStringLiteral(": ") + error);
             return 2;
         }
+        sheets->setCharts(c.charts);
     }
 
     PlanOutput out(program, c.json ? PlanOutput::Format::json : PlanOutput::Format::text,

@@ -80,10 +80,16 @@ public:
         if (m_pages > 0)
             m_writer->newPage();
         torn::sheet::paintSheet(m_painter, *m_writer, job);
+        // A message or an error has nothing to draw: its sheet says it all.
+        if (m_charts && (job.record.outcome == torn::Outcome::plan || job.record.outcome == torn::Outcome::diagnostic)) {
+            m_writer->newPage();
+            torn::sheet::paintChartsPage(m_painter, *m_writer, job);
+        }
         ++m_pages;
         return !m_device.error() || writeFailed(m_device.error());
     }
 
+    void setCharts(bool charts) override { m_charts = charts; }
     int pages() const override { return m_pages; }
 
     bool commit() override
@@ -119,6 +125,7 @@ private:
     std::unique_ptr<QPdfWriter> m_writer;
     QPainter m_painter;
     int m_pages = 0;
+    bool m_charts = false;
 };
 
 } // namespace

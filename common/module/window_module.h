@@ -18,6 +18,8 @@ public:
     // One more page; false once the PDF cannot be written any more (error() says why). The temporary
     // file is gone by then, and later pages are not painted.
     virtual bool add(const sheet::SheetJob &job) = 0;
+    // Each job's sheet followed by its page of pictures (--charts).
+    virtual void setCharts(bool charts) = 0;
     virtual int pages() const = 0;
     // Puts the finished PDF in the target's place.
     virtual bool commit() = 0;

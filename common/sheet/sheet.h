@@ -45,9 +45,13 @@ QString sheetTable(const SheetJob &job); // the plan table, tab-separated, with 
 // Paints one sheet from the device's current page on (A4 portrait): a sheet that does not fit one page
 // goes on to continuation pages, each named with the job.
 void paintSheet(QPainter &painter, QPagedPaintDevice &device, const SheetJob &job);
+// Paints the sheet's page of pictures on the device's current page: the map of the plan and the
+// staircases of the restrictions that set a row.
+void paintChartsPage(QPainter &painter, QPagedPaintDevice &device, const SheetJob &job);
 // Sets a PDF writer up for the sheet: A4 portrait with 12 mm margins, the sheet's resolution and title.
 void setUpPdf(QPdfWriter &writer, const QString &creator);
-// One sheet per job; needs a QGuiApplication (the offscreen platform serves without a display).
-bool writeSheetsPdf(const QString &path, const std::vector<SheetJob> &jobs, QString *error);
+// One sheet per job, each followed by its page of pictures when `charts`; needs a QGuiApplication (the
+// offscreen platform serves without a display).
+bool writeSheetsPdf(const QString &path, const std::vector<SheetJob> &jobs, QString *error, bool charts = false);
 
 } // namespace torn::sheet

@@ -2,6 +2,9 @@
 
 #include "sheet_model.h"
 
+#include "pictures.h"
+#include "staircase.h"
+
 #include <QBuffer>
 #include <QHash>
 #include <QFontMetricsF>
@@ -729,6 +732,44 @@ void paintSheet(QPainter &painter, QPagedPaintDevice &device, const SheetJob &jo
     painter.restore();
 }
 
+void paintChartsPage(QPainter &painter, QPagedPaintDevice &device, const SheetJob &job)
+{
+    const Model m = buildModel(job);
+    const QRectF area = device.pageLayout().paintRect(QPageLayout::Millimeter);
+    const double fit = std::min({1.0, area.width() / kWidth, area.height() / kHeight});
+    beginPage(painter, fit);
+    Page page(painter, device.logicalDpiX() / 25.4);
+    page.text(0, 0, kWidth, m.title + QStringLiteral(" · gràfics"), Page::font(11, true));
+    const QFont f = Page::font(9);
+    page.text(0, 6, 25, QStringLiteral("Feina:"), f);
+    page.cell(25, 6, 90, m.job, Page::font(9, true));
+    page.text(118, 6, 25, QStringLiteral("Data i hora:"), f);
+    page.cell(143, 6, 43, m.when, f);
+    page.line(0, 11, kWidth, 11, 0.5);
+    double y = 13;
+    if (job.program) {
+        y = page.heading(y, QStringLiteral("MAPA DEL PLA"));
+        const pictures::PlanMap map = pictures::planMap(job.record, *job.program->variant);
+        pictures::paintMap(painter, page.rect(0, y, kWidth, 120), map);
+        y += 122;
+        // The staircases of the restrictions that set a row, sharing what is left of the page.
+        const std::vector<std::string> fields = whatif::rowSettingFields(*job.program, job.record);
+        if (!fields.empty()) {
+            y = page.heading(y, QStringLiteral("ESCALES DE LES RESTRICCIONS QUE FIXEN EL PLA"));
+            const double each = std::min(55.0, (kBottom - y) / double(fields.size()));
+            for (const std::string &field : fields) {
+                const whatif::Staircase s = whatif::staircase(*job.program, job.texts, job.record, field);
+                pictures::paintStaircase(painter, page.rect(0, y, kWidth, each - 2), s);
+                y += each;
+            }
+        }
+    }
+    page.line(0, kHeight - 4, kWidth, kHeight - 4, 0.15);
+    page.cell(0, kHeight - 3.5, kWidth, m.title + QStringLiteral(" · ") + m.job + QStringLiteral(" · ") + m.when,
+              Page::font(7), Qt::AlignRight);
+    painter.restore();
+}
+
 void setUpPdf(QPdfWriter &writer, const QString &creator)
 {
     writer.setResolution(1200);
@@ -738,7 +779,7 @@ void setUpPdf(QPdfWriter &writer, const QString &creator)
     writer.setTitle(QStringLiteral("Full de pla"));
 }
 
-bool writeSheetsPdf(const QString &path, const std::vector<SheetJob> &jobs, QString *error)
+bool writeSheetsPdf(const QString &path, const std::vector<SheetJob> &jobs, QString *error, bool charts)
 {
     auto fail = [&](const QString &why) {
         if (error)
@@ -761,6 +802,10 @@ bool writeSheetsPdf(const QString &path, const std::vector<SheetJob> &jobs, QStr
             if (i > 0)
                 writer.newPage();
             paintSheet(painter, writer, jobs[i]);
+            if (charts && (jobs[i].record.outcome == Outcome::plan || jobs[i].record.outcome == Outcome::diagnostic)) {
+                writer.newPage();
+                paintChartsPage(painter, writer, jobs[i]);
+            }
         }
         painter.end();
     }

@@ -1,5 +1,6 @@
 #include "result_screens.h"
 
+#include "plan_map_window.h"
 #include "what_if_window.h"
 
 #include "dialog_window.h"
@@ -43,6 +44,7 @@ ScreenWindow::ScreenWindow(const char *name, const char *caption, int clientHeig
     setClientSize(this, kScreenClientWidth, clientHeightTwips);
     addSheetActions(this, mainScreen);
     addWhatIfAction(this, mainScreen);
+    addPlanMapAction(this, mainScreen);
     // The job is the main screen's, but a planner looking at its plan saves it from here too.
     auto *save = new QShortcut(this);
     save->setKeys(QKeySequence::Save);

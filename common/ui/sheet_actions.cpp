@@ -250,7 +250,10 @@ void addSheetActions(QWidget *window, QWidget *mainScreen)
 
     auto *pdf = new QAction(QStringLiteral("Desa com a PDF…"), holder);
     pdf->setObjectName(QStringLiteral("desaFullPdf"));
-    QObject::connect(pdf, &QAction::triggered, window, [window, main, job] {
+    // The same PDF with a page of pictures after the sheet: the map and the staircases.
+    auto *pdfCharts = new QAction(QStringLiteral("Desa com a PDF amb els gràfics…"), holder);
+    pdfCharts->setObjectName(QStringLiteral("desaFullPdfGrafics"));
+    auto savePdf = [window, main, job](bool charts) {
         const auto j = job();
         if (!j)
             return;
@@ -267,11 +270,13 @@ void addSheetActions(QWidget *window, QWidget *mainScreen)
             return;
         }
         QString error;
-        if (!sheet::writeSheetsPdf(path, {*j}, &error))
+        if (!sheet::writeSheetsPdf(path, {*j}, &error, charts))
             showMessage(window, error);
-    });
+    };
+    QObject::connect(pdf, &QAction::triggered, window, [savePdf] { savePdf(false); });
+    QObject::connect(pdfCharts, &QAction::triggered, window, [savePdf] { savePdf(true); });
 
-    for (QAction *a : {copy, print, pdf})
+    for (QAction *a : {copy, print, pdf, pdfCharts})
         window->addAction(a);
     window->setContextMenuPolicy(Qt::ActionsContextMenu);
 }

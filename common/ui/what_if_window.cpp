@@ -5,8 +5,11 @@
 #include "job.h"
 #include "job_actions.h"
 #include "main_screen.h"
+#include "compare.h"
 #include "metrics.h"
 #include "notation.h"
+#include "picture_view.h"
+#include "staircase.h"
 #include "restriction_dialog.h"
 #include "sheet_actions.h"
 #include "what_if_text.h"
@@ -81,7 +84,7 @@ bool sameInputs(const ProgramInfo &program, const JobTexts &a, const JobTexts &b
 
 WhatIfWindow::WhatIfWindow(QWidget *mainScreen, const ProgramInfo &program, const JobTexts &texts,
                            const PlanRecord &record)
-    : QWidget(nullptr), m_main(mainScreen), m_program(program), m_texts(texts),
+    : QWidget(nullptr), m_main(mainScreen), m_program(program), m_texts(texts), m_record(record),
       m_answers(whatif::whatIf(program, texts, record))
 {
     setObjectName(QStringLiteral("queCaldria"));
@@ -140,11 +143,26 @@ WhatIfWindow::WhatIfWindow(QWidget *mainScreen, const ProgramInfo &program, cons
     buttons->addStretch();
     buttons->addWidget(m_apply);
     buttons->addWidget(close);
+    m_staircase = new PictureView(this, QStringLiteral("Escala"), pictures::kStaircaseSize);
+    m_staircase->setObjectName(QStringLiteral("escala"));
+    m_sideBySide = new PictureView(this, QStringLiteral("Dos plans de costat"), QSizeF(160, 80));
+    m_sideBySide->setObjectName(QStringLiteral("costatACostat"));
+    for (PictureView *v : {m_staircase, m_sideBySide}) {
+        v->setMinimumSize(300, 240);
+        // Tab stays between the lines and the buttons; a click, then Ctrl+C or the context menu, copies.
+        v->setFocusPolicy(Qt::ClickFocus);
+    }
+    auto *pictures = new QHBoxLayout;
+    pictures->addWidget(m_staircase, 1);
+    pictures->addWidget(m_sideBySide, 1);
+
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(intro);
     layout->addWidget(m_otherJob);
-    layout->addWidget(m_table);
+    layout->addWidget(m_table, 1);
+    layout->addLayout(pictures, 2);
     layout->addLayout(buttons);
+    connect(m_table, &QTableWidget::currentCellChanged, this, &WhatIfWindow::showChosen);
     fill();
     // Every column at its contents' width, the effect's included: the window never narrows below that.
     int width = 2 * m_table->frameWidth() + m_table->verticalScrollBar()->sizeHint().width();
@@ -152,7 +170,7 @@ WhatIfWindow::WhatIfWindow(QWidget *mainScreen, const ProgramInfo &program, cons
         width += m_table->horizontalHeader()->sectionSize(c);
     const QMargins margins = layout->contentsMargins();
     setMinimumWidth(width + margins.left() + margins.right());
-    resize(std::max(960, minimumWidth()), 400);
+    resize(std::max(960, minimumWidth()), 720);
 
     // Whatever changes the main screen's inputs (typing, an option, a job opened or imported) is checked.
     if (mainScreen) {
@@ -198,6 +216,35 @@ void WhatIfWindow::fill()
     }
     m_table->resizeColumnsToContents();
     m_table->setFocus();
+}
+
+void WhatIfWindow::showChosen()
+{
+    const int row = m_table->currentRow();
+    if (row < 0 || std::size_t(row) >= m_rows.size()) {
+        m_staircase->setPainting({});
+        m_sideBySide->setPainting({});
+        return;
+    }
+    const whatif::Suggestion &s = *m_rows[std::size_t(row)];
+    // Worked out from the job as it was answered: the pictures say what the line would do to it.
+    auto stairs = std::make_shared<whatif::Staircase>(whatif::staircase(m_program, m_texts, m_record, s.field));
+    const QString title = QStringLiteral("Passades segons %1").arg(qs(s.name));
+    m_staircase->setTitle(title);
+    m_staircase->setPainting([stairs, title](QPainter &p, const QRectF &area) { pictures::paintStaircase(p, area, *stairs, title); });
+    JobTexts changed = m_texts;
+    if (s.field == "clamping")
+        changed.clamping = s.to;
+    else
+        changed.fields[s.field] = s.to;
+    const PlanRecord after = planJob(m_program, changed);
+    auto comparison = std::make_shared<whatif::Comparison>(
+        whatif::compare(m_program, m_texts, m_record, changed, after, "ara", "proposta"));
+    m_sideBySide->setPictureSize(pictures::comparisonSize(*comparison));
+    m_sideBySide->setPainting([comparison](QPainter &p, const QRectF &area) {
+        pictures::paintComparison(p, area, *comparison, QStringLiteral("ara"), QStringLiteral("proposta"),
+                                  QStringLiteral("El pla ara i amb la proposta"));
+    });
 }
 
 void WhatIfWindow::checkJob()

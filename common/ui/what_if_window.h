@@ -18,12 +18,17 @@ class QPushButton;
 
 namespace torn::ui {
 
+class PictureView;
+
 class WhatIfWindow : public QWidget {
 public:
     // `texts`: the job as the CÀLCUL that made `record` read it.
     WhatIfWindow(QWidget *mainScreen, const ProgramInfo &program, const JobTexts &texts, const PlanRecord &record);
 
     QTableWidget *table() const { return m_table; }
+    // The chosen line's input as a staircase, and the plan its value would give beside the plan now.
+    PictureView *staircase() const { return m_staircase; }
+    PictureView *sideBySide() const { return m_sideBySide; }
     // Writes the chosen line into the main screen, marks the job changed and closes this window; nothing
     // while the main screen holds another job.
     void applySelected();
@@ -35,12 +40,15 @@ protected:
 
 private:
     void fill();
+    // Draws the chosen line's staircase and side-by-side; nothing is applied.
+    void showChosen();
     // Compares the main screen's job with the one answered, and says so when they differ.
     void checkJob();
 
     QPointer<QWidget> m_main;
     const ProgramInfo &m_program;
     JobTexts m_texts;
+    PlanRecord m_record;
     whatif::Answers m_answers;
     bool m_applicable = true;
     QLabel *m_otherJob;
@@ -48,6 +56,8 @@ private:
     std::vector<const whatif::Suggestion *> m_rows; // the table's rows
     QTableWidget *m_table;
     QPushButton *m_apply;
+    PictureView *m_staircase;
+    PictureView *m_sideBySide;
 };
 
 // The sheet with its «QUÈ CALDRIA» block: the three nearest changes of each list.

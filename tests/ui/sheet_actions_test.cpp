@@ -207,7 +207,8 @@ void SheetActionsTest::contextMenuOffersTheThreeActions()
     QVERIFY(window->childAt(background) == nullptr);
     QContextMenuEvent event(QContextMenuEvent::Mouse, background, window->mapToGlobal(background));
     QApplication::sendEvent(window, &event);
-    QCOMPARE(offered, (QStringList{"Copia", "Imprimeix…", "Desa com a PDF…", "Què caldria canviar…"}));
+    QCOMPARE(offered, (QStringList{"Copia", "Imprimeix…", "Desa com a PDF…", "Desa com a PDF amb els gràfics…",
+                                   "Què caldria canviar…", "Mapa del pla…"}));
 }
 
 void SheetActionsTest::saveAsPdfWritesOnePage()
@@ -231,6 +232,22 @@ void SheetActionsTest::saveAsPdfWritesOnePage()
     QVERIFY(QFile::exists(out));
     if (!QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
         QVERIFY(pdfText(out).contains(QStringLiteral("DIAGNÒSTIC q1a")));
+    // With the pictures: the sheet, then a page with the map of the diagnostic.
+    const QString charts = m_dir.filePath(QStringLiteral("amb_grafics.pdf"));
+    torn::ui::setFileHandler([&](QWidget *, const torn::ui::FileRequest &) { return charts; });
+    QAction *saveCharts = nullptr;
+    for (QAction *a : window->actions())
+        if (a->text() == QStringLiteral("Desa com a PDF amb els gràfics…"))
+            saveCharts = a;
+    QVERIFY(saveCharts);
+    saveCharts->trigger();
+    QVERIFY(m_messages->texts.isEmpty());
+    if (!QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
+        const QString text = pdfText(charts);
+        QVERIFY(text.contains(QStringLiteral("DIAGNÒSTIC q1a")));
+        QVERIFY(text.contains(QStringLiteral("MAPA DEL PLA")));
+        QVERIFY(text.contains(QStringLiteral("Sense pla: aamin 6 hauria de quedar per sota de asmax 0,402")));
+    }
     // A folder that cannot be written: one message, nothing else.
     torn::ui::setFileHandler([&](QWidget *, const torn::ui::FileRequest &) { return m_dir.filePath("no/such/dir/f.pdf"); });
     save->trigger();

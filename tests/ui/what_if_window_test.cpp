@@ -7,6 +7,7 @@
 #include "restriction_dialog.h"
 #include "sheet_actions.h"
 #include "ui_fixture.h"
+#include "picture_view.h"
 #include "what_if_window.h"
 
 #include <QApplication>
@@ -42,6 +43,7 @@ private slots:
     void linesForAnotherJobAreNotApplied_data();
     void linesForAnotherJobAreNotApplied();
     void anOldScreenDescribesItsOwnPlan();
+    void choosingALineDrawsItsStaircaseAndSideBySideBeforeApplying();
 
 private:
     // Opens the job and presses CÀLCUL; the screen it shows, active.
@@ -321,6 +323,31 @@ void WhatIfWindowTest::anOldScreenDescribesItsOwnPlan()
     QVERIFY(!again->applicable());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCOMPARE(m_main->field("x8")->text(), QStringLiteral("7,1"));
+}
+
+void WhatIfWindowTest::choosingALineDrawsItsStaircaseAndSideBySideBeforeApplying()
+{
+    QWidget *screen = calculate(kWorked);
+    QVERIFY(screen);
+    auto *w = openWhatIf(screen);
+    QVERIFY(w);
+    // The first line is chosen on opening: its pictures are there, nothing applied yet.
+    QVERIFY(w->staircase()->painting());
+    QVERIFY(w->sideBySide()->painting());
+    const QString firstTitle = w->staircase()->title();
+    QTest::keyClick(w->table(), Qt::Key_Down);
+    QVERIFY(w->table()->currentRow() == 1);
+    QVERIFY(w->staircase()->painting());
+    QVERIFY(w->isVisible());
+    QVERIFY(!m_main->isWindowModified());
+    // Each line draws its own input's staircase.
+    QVERIFY(!firstTitle.isEmpty());
+    const QImage shot = w->sideBySide()->grab().toImage();
+    int dark = 0;
+    for (int y = 0; y < shot.height(); y += 2)
+        for (int x = 0; x < shot.width(); x += 2)
+            dark += qGray(shot.pixel(x, y)) < 100;
+    QVERIFY(dark > 100);
 }
 
 QTEST_MAIN(WhatIfWindowTest)
