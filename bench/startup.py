@@ -16,6 +16,7 @@ counters the moment the frame is seen; the program is idle by then, waiting for 
 repeats to about 0.1 %, where times on a shared machine do not.
 
     startup.py --floor build/bin/floor_window build/bin/sulcam build/bin/planor [--runs 20] [--callgrind 2]
+               [--profiles DIR]
 """
 import argparse
 import glob
@@ -185,6 +186,8 @@ def main():
     ap.add_argument("--runs", type=int, default=20, help="counted runs of each program (default 20)")
     ap.add_argument("--callgrind", type=int, default=0, metavar="N",
                     help="then N starts of each program under callgrind, counting instructions to the first frame")
+    ap.add_argument("--profiles", metavar="DIR",
+                    help="keep callgrind's profiles in DIR (callgrind_annotate reads them) instead of discarding them")
     ap.add_argument("--settle", type=float, default=0.5,
                     help="seconds between the window's mapping and the memory reading (default 0.5)")
     args = ap.parse_args()
@@ -206,7 +209,9 @@ def main():
         print(file=sys.stderr)
         counts = {n: [] for n in names}
         if args.callgrind:
-            with tempfile.TemporaryDirectory() as out_dir:
+            with tempfile.TemporaryDirectory() as scratch:
+                out_dir = args.profiles or scratch
+                os.makedirs(out_dir, exist_ok=True)
                 for round_ in range(args.callgrind):
                     for name in names:
                         counts[name].append(runner.instructions_to_frame(paths[name], out_dir))

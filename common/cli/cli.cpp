@@ -344,8 +344,26 @@ QString modulePath(const ProgramInfo &program)
            QStringLiteral("-windows.so");
 }
 
+// The module's libraries (Qt Widgets, Qt Gui and theirs) find each other's symbols first among
+// themselves, as they would linked into the executable, instead of after every library Qt Core brings:
+// loading them binds thousands of symbols, and each search through the longer list costs more. The
+// sanitizers' runtime refuses this binding (it must see every allocation), so their builds go without.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kDeepBind = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kDeepBind = false;
+#else
+constexpr bool kDeepBind = true;
+#endif
+#else
+constexpr bool kDeepBind = true;
+#endif
+
 QFunctionPointer resolve(QLibrary &module, const ProgramInfo &program, const char *symbol)
 {
+    if (!module.isLoaded() && kDeepBind)
+        module.setLoadHints(QLibrary::DeepBindHint);
     if (!module.isLoaded() && !module.load()) {
         // QLibrary's own text is English: the two causes a person can act on, in Catalan.
         printErr(QStringLiteral("%1: no s'han pogut carregar les finestres del programa: %2.")

@@ -101,8 +101,8 @@ void JobActions::addDialogs(JobDialogs &dialogs)
 void JobActions::watchMainScreen()
 {
     watch(m_main);
+    // The texts just read are the saved ones: nothing is modified, so there is nothing to refresh.
     m_saved = collect();
-    refresh();
 }
 
 void JobActions::watch(QWidget *window)

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include "test_paths.h"
+
 #include <gtest/gtest.h>
 
 #include <iostream>
@@ -41,7 +43,7 @@ Result shell(const QString &dir, const QString &script)
         ::fcntl(fd, F_SETFD, FD_CLOEXEC);
     QProcess p;
     p.setWorkingDirectory(dir);
-    p.start(QStringLiteral("/usr/bin/env"), {"-i", "/bin/sh", "-c", script, QStringLiteral(SULCAM_EXE)});
+    p.start(QStringLiteral("/usr/bin/env"), {"-i", "/bin/sh", "-c", script, QString::fromUtf8(torn::testing::sulcamExe)});
     p.closeWriteChannel();
     if (!p.waitForFinished(60000)) {
         p.kill();
@@ -268,7 +270,7 @@ TEST(CliFailures, SheetMemoryStaysFlatAsPagesAreAdded)
         QProcess p;
         p.setWorkingDirectory(dir.path());
         p.setStandardOutputFile(QProcess::nullDevice());
-        p.start(QStringLiteral("/usr/bin/env"), {"-i", SULCAM_EXE, "--plan", "--format", "json", "--sheet", "pla.pdf", "-"});
+        p.start(QStringLiteral("/usr/bin/env"), {"-i", torn::testing::sulcamExe, "--plan", "--format", "json", "--sheet", "pla.pdf", "-"});
         p.write(lines);
         p.closeWriteChannel();
         EXPECT_TRUE(p.waitForFinished(600000));
@@ -357,7 +359,7 @@ TEST(CliFailures, AStoppedSheetLeavesNoTemporaryFile)
         const Snapshot before = snapshot(dir->path());
         QProcess p;
         p.setWorkingDirectory(dir->path());
-        p.start(QStringLiteral("/usr/bin/env"), {"-i", SULCAM_EXE, "--plan", "--sheet", "old.pdf", "-"});
+        p.start(QStringLiteral("/usr/bin/env"), {"-i", torn::testing::sulcamExe, "--plan", "--sheet", "old.pdf", "-"});
         ASSERT_TRUE(p.waitForStarted());
         p.setStandardOutputFile(QProcess::nullDevice());
         // A page, and then the input stays open: the batch waits with its temporary file there.

@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include "test_paths.h"
 #include "worked_example.h"
 
 #include <gtest/gtest.h>
@@ -65,7 +66,7 @@ protected:
         f.write(bytes);
         return name;
     }
-    Result sulcam(const QStringList &args, const QByteArray &input = {}) { return run(SULCAM_EXE, args, dir.path(), input); }
+    Result sulcam(const QStringList &args, const QByteArray &input = {}) { return run(torn::testing::sulcamExe, args, dir.path(), input); }
 };
 
 TEST_F(Cli, WorkedExampleAsJsonGivesTheCaptionsAndExactNumbers)
@@ -247,7 +248,7 @@ TEST_F(Cli, UsageErrorsHelpAndVersion)
     const Result help = sulcam({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_TRUE(help.out.startsWith("Ús: sulcam [FITXER]\n    sulcam --plan [--format text|json]")) << help.out.toStdString();
-    const Result version = run(PLANOR_EXE, {"-v"}, dir.path());
+    const Result version = run(torn::testing::planorExe, {"-v"}, dir.path());
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, "planor 1.0\n");
 }

@@ -7,6 +7,7 @@
 #include "grooving/ui/general.h"
 #include "job.h"
 #include "job_table.h"
+#include "test_paths.h"
 #include "ui_fixture.h"
 
 #include <QJsonDocument>
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+
 #include <QTest>
 
 using namespace torn;
@@ -174,8 +176,8 @@ private slots:
         fieldsAreTheTables<grooving::General>(grooving::program());
         fieldsAreTheTables<facing::General>(facing::program());
     }
-    void sulcam() { agree<grooving::General>(grooving::program(), SULCAM_EXE, testing::groovingTable()); }
-    void planor() { agree<facing::General>(facing::program(), PLANOR_EXE, testing::facingTable()); }
+    void sulcam() { agree<grooving::General>(grooving::program(), torn::testing::sulcamExe, testing::groovingTable()); }
+    void planor() { agree<facing::General>(facing::program(), torn::testing::planorExe, testing::facingTable()); }
 };
 
 QTEST_MAIN(WindowsAgree)

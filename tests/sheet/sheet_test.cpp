@@ -1,6 +1,7 @@
 #include "sheet_fixture.h"
 #include "sheet_model.h"
 #include "notation.h"
+#include "test_paths.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -12,6 +13,7 @@
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+
 #include <QtTest>
 
 using namespace torn;
@@ -30,7 +32,7 @@ QString readFile(const QString &path)
 // deliberate change of the sheet, the diff of the data folder is what a reviewer reads.
 void compareGolden(const QString &actual, const QString &name)
 {
-    const QString path = QStringLiteral(SHEET_TEST_DATA "/") + name;
+    const QString path = QString::fromUtf8(torn::testing::sheetTestData) + QLatin1Char('/') + name;
     if (qEnvironmentVariableIsSet("SHEET_GOLDEN_WRITE")) {
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -242,14 +244,14 @@ void SheetTest::printsThroughACupsPdfQueue()
     // The filters run as the lp user, who must reach the spool: a temporary folder is private at first.
     QFile::setPermissions(dir.path(), QFile::permissions(dir.path()) | QFile::ExeGroup | QFile::ExeOther);
     QProcess start;
-    start.start(QStringLiteral("bash"), {QStringLiteral(CUPS_PDF_SCRIPT), QStringLiteral("start"), root});
+    start.start(QStringLiteral("bash"), {QString::fromUtf8(torn::testing::cupsPdfScript), QStringLiteral("start"), root});
     QVERIFY(start.waitForFinished(60000));
     const QString why = QString::fromUtf8(start.readAllStandardError()).trimmed();
     if (start.exitCode() == 77)
         QSKIP(qPrintable(QStringLiteral("no private CUPS server with a PDF printer here: ") + why));
     QVERIFY2(start.exitCode() == 0, qPrintable(why));
     auto stop = qScopeGuard([&] {
-        QProcess::execute(QStringLiteral("bash"), {QStringLiteral(CUPS_PDF_SCRIPT), QStringLiteral("stop"), root});
+        QProcess::execute(QStringLiteral("bash"), {QString::fromUtf8(torn::testing::cupsPdfScript), QStringLiteral("stop"), root});
     });
     QMap<QString, QString> server;
     for (const QString &line : QString::fromUtf8(start.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts))

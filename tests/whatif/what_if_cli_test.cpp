@@ -6,6 +6,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include "test_paths.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -33,7 +35,7 @@ Result run(const char *exe, const QStringList &args, const QByteArray &input, in
             QString::fromUtf8(p.readAllStandardError())};
 }
 
-Result sulcam(const QStringList &args, const QByteArray &input) { return run(SULCAM_EXE, args, input); }
+Result sulcam(const QStringList &args, const QByteArray &input) { return run(torn::testing::sulcamExe, args, input); }
 
 QList<QJsonObject> lines(const QString &out)
 {
@@ -120,9 +122,9 @@ TEST(WhatIfCli, TinyValuesEndAndAreWrittenInENotation)
         const char *exe;
         QByteArray job;
     } rows[] = {
-        {SULCAM_EXE, R"({"program": "sulcam", "version": 1, "fields": {"x1": "100000", "x2": "0,2", "x3": "100000", )"
+        {torn::testing::sulcamExe, R"({"program": "sulcam", "version": 1, "fields": {"x1": "100000", "x2": "0,2", "x3": "100000", )"
                      R"("x4": "1E-10", "x8": "5", "x9": "0,3", "x23": "1000", )" + tiny + "}}\n"},
-        {PLANOR_EXE, R"({"program": "planor", "version": 1, "fields": {"x2": "0,2", "x4": "1E-10", "x8": "5", "x9": "0,3", "x20": "10", )"
+        {torn::testing::planorExe, R"({"program": "planor", "version": 1, "fields": {"x2": "0,2", "x4": "1E-10", "x8": "5", "x9": "0,3", "x20": "10", )"
                      R"("x21": "1000", )" + tiny + "}}\n"},
     };
     for (const auto &row : rows) {

@@ -18,6 +18,8 @@
 #include <future>
 #include <random>
 #include <string>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -370,29 +372,70 @@ TEST(WhatIf, EndsForTinyAndHugeValues)
     EXPECT_EQ(planWith(sulcam(), with(worked(), rows[0].texts), "x19", "7,04E-106").outcome, Outcome::plan);
 }
 
+// The property's random jobs: 40 per program, drawn from one generator, sulcam's first, so that every
+// shard below checks the same jobs as the whole run would.
+constexpr int kPropertyJobs = 40;
+constexpr int kPropertyShards = 4;
+
+std::vector<JobTexts> propertyJobs(const ProgramInfo &program)
+{
+    std::mt19937 rng(22);
+    std::vector<JobTexts> jobs;
+    for (const ProgramInfo *p : {&sulcam(), &planor()})
+        for (int i = 0; i < kPropertyJobs; ++i) {
+            JobTexts job = torn::whatif::property::randomJob(*p, rng);
+            if (p == &program)
+                jobs.push_back(std::move(job));
+        }
+    return jobs;
+}
+
+bool answerable(const PlanRecord &r) { return r.outcome == Outcome::plan || r.outcome == Outcome::diagnostic; }
+
 // Over random jobs of both programs, tiny and huge values among them, planned from outside the
 // search on a grid of its own: each suggestion does what it says, nothing nearer does it, slack holds
 // on every value between the job's and it, and no change that works over 1 % or more is left out.
-// bench/run-what-if runs the same over 2 000 jobs per program.
-TEST(WhatIf, PropertyOverRandomJobs)
+// The jobs are split into shards (every kPropertyShards-th job of one program) that ctest runs side by
+// side; together they check every job. bench/run-what-if runs the same over 2 000 jobs per program.
+class WhatIfProperty : public testing::TestWithParam<std::tuple<int, int>> {};
+
+TEST_P(WhatIfProperty, OverRandomJobs)
 {
-    std::mt19937 rng(22);
+    const auto [program, shard] = GetParam();
+    const ProgramInfo &p = program == 0 ? sulcam() : planor();
+    const std::vector<JobTexts> jobs = propertyJobs(p);
+    torn::whatif::property::Report report;
+    for (std::size_t i = shard; i < jobs.size(); i += kPropertyShards) {
+        const PlanRecord now = torn::planJob(p, jobs[i]);
+        if (answerable(now))
+            torn::whatif::property::Checker(p, jobs[i], now).check(answeredWithin(p, jobs[i], 20), report);
+    }
+    for (const std::string &fault : report.faults)
+        ADD_FAILURE() << fault;
+}
+
+INSTANTIATE_TEST_SUITE_P(Shards, WhatIfProperty,
+                         testing::Combine(testing::Values(0, 1), testing::Range(0, kPropertyShards)),
+                         [](const testing::TestParamInfo<std::tuple<int, int>> &info) {
+                             return std::string(std::get<0>(info.param) == 0 ? "sulcam" : "planor") + "_" +
+                                    std::to_string(std::get<1>(info.param));
+                         });
+
+// The property's jobs keep giving answers to check: each suggestion listed is one the shards check.
+TEST(WhatIf, PropertyJobsGiveAnswers)
+{
     for (const ProgramInfo *p : {&sulcam(), &planor()}) {
-        torn::whatif::property::Report report;
-        int answered = 0;
-        for (int i = 0; i < 40; ++i) {
-            const JobTexts job = torn::whatif::property::randomJob(*p, rng);
+        int answered = 0, suggestions = 0;
+        for (const JobTexts &job : propertyJobs(*p)) {
             const PlanRecord now = torn::planJob(*p, job);
-            if (now.outcome != Outcome::plan && now.outcome != Outcome::diagnostic)
+            if (!answerable(now))
                 continue;
             ++answered;
-            torn::whatif::property::Checker(*p, job, now).check(answeredWithin(*p, job, 20), report);
+            const Answers a = answeredWithin(*p, job, 20);
+            suggestions += int(a.savePass.size() + a.slack.size() + a.feasible.size());
         }
-        // The fixture keeps giving answers to check.
         EXPECT_GT(answered, 10) << p->name;
-        EXPECT_GT(report.suggestions, 5) << p->name;
-        for (const std::string &fault : report.faults)
-            ADD_FAILURE() << fault;
+        EXPECT_GT(suggestions, 5) << p->name;
     }
 }
 
