@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include "test_paths.h"
 
 namespace {
 
@@ -53,8 +54,8 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
     }
-    Result sulcam(const QStringList &args, const QByteArray &input = {}) { return run(SULCAM_EXE, args, dir.path(), input); }
-    Result planor(const QStringList &args, const QByteArray &input = {}) { return run(PLANOR_EXE, args, dir.path(), input); }
+    Result sulcam(const QStringList &args, const QByteArray &input = {}) { return run(torn::testing::sulcamExe, args, dir.path(), input); }
+    Result planor(const QStringList &args, const QByteArray &input = {}) { return run(torn::testing::planorExe, args, dir.path(), input); }
 };
 
 // The part of a line from its staircase on.

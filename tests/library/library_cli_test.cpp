@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include "test_paths.h"
 
 using namespace torn;
 
@@ -81,7 +82,7 @@ TEST_F(LibraryCli, EachJsonLineAndSheetNamesTheEntriesAndWhatIsStale)
 {
     const QString lib = file("b.json", libraryWith("5"));
     const QString jobFile = file("feina.sulcam", job(true));
-    Result r = run(SULCAM_EXE, {"--plan", "--format", "json", "--library", lib, jobFile});
+    Result r = run(torn::testing::sulcamExe, {"--plan", "--format", "json", "--library", lib, jobFile});
     EXPECT_EQ(r.status, 0) << r.err.constData();
     EXPECT_EQ(r.err, "");
     const QJsonObject eina = line(r.out)["library"].toObject()["eina"].toObject();
@@ -92,32 +93,32 @@ TEST_F(LibraryCli, EachJsonLineAndSheetNamesTheEntriesAndWhatIsStale)
 
     // The entry edited: the line says which fields are stale; the plan stays the job's.
     file("b.json", libraryWith("4"));
-    const Result stale = run(SULCAM_EXE, {"--plan", "--format", "json", "--library", lib, jobFile});
+    const Result stale = run(torn::testing::sulcamExe, {"--plan", "--format", "json", "--library", lib, jobFile});
     EXPECT_EQ(line(stale.out)["library"].toObject()["eina"].toObject()["stale"].toArray(), QJsonArray({"x8"}));
     QJsonObject a = line(r.out), b = line(stale.out);
     a.remove("library");
     b.remove("library");
     EXPECT_EQ(a, b);
 
-    const Result text = run(SULCAM_EXE, {"--plan", "--library", lib, jobFile});
+    const Result text = run(torn::testing::sulcamExe, {"--plan", "--library", lib, jobFile});
     EXPECT_TRUE(text.out.contains("\nBIBLIOTECA\n  Eina: ranurador 3 mm (biblioteca), desactualitzada: akmax\n"))
         << text.out.constData();
 
     // Deleted from the library: named all the same, not found.
     file("b.json", libraryWith("5", "1b5e7e8a-58b4-4c5e-9a43-2d1f0c6a7d11"));
-    const Result gone = run(SULCAM_EXE, {"--plan", "--format", "json", "--library", lib, jobFile});
+    const Result gone = run(torn::testing::sulcamExe, {"--plan", "--format", "json", "--library", lib, jobFile});
     EXPECT_EQ(line(gone.out)["library"].toObject()["eina"].toObject()["found"], QJsonValue(false));
-    EXPECT_TRUE(run(SULCAM_EXE, {"--plan", "--library", lib, jobFile})
+    EXPECT_TRUE(run(torn::testing::sulcamExe, {"--plan", "--library", lib, jobFile})
                     .out.contains("  Eina: ranurador 3 mm (ja no és a la biblioteca)\n"));
 
     // A batch on standard input: only the lines of jobs that copied an entry gain the member, and a
     // job without it is written to the byte as without --library.
     const Result batch =
-        run(SULCAM_EXE, {"--plan", "--format", "json", "--library", lib, "-"}, job(false) + "\n" + job(true) + "\n");
+        run(torn::testing::sulcamExe, {"--plan", "--format", "json", "--library", lib, "-"}, job(false) + "\n" + job(true) + "\n");
     EXPECT_EQ(batch.status, 0);
     EXPECT_FALSE(line(batch.out, 0).contains("library"));
     EXPECT_TRUE(line(batch.out, 1).contains("library"));
-    const Result without = run(SULCAM_EXE, {"--plan", "--format", "json", "-"}, job(false) + "\n");
+    const Result without = run(torn::testing::sulcamExe, {"--plan", "--format", "json", "-"}, job(false) + "\n");
     EXPECT_EQ(batch.out.split('\n').at(0), without.out.split('\n').at(0));
 }
 
@@ -138,7 +139,7 @@ TEST_F(LibraryCli, ALibraryThatCannotBeReadIsAWarningNotAFailure)
         {{"--library", dir.path()}, "és una carpeta", "null"},
     };
     for (const auto &c : cases) {
-        const Result r = run(SULCAM_EXE, QStringList{"--plan", "--format", "json"} + c.library + QStringList{jobFile});
+        const Result r = run(torn::testing::sulcamExe, QStringList{"--plan", "--format", "json"} + c.library + QStringList{jobFile});
         EXPECT_EQ(r.status, 0) << c.warning << r.err.constData();
         EXPECT_EQ(line(r.out)["library"].toObject()["eina"].toObject()["found"].toVariant().toString(),
                   QString::fromLatin1(c.found).replace("null", ""))
@@ -151,7 +152,7 @@ TEST_F(LibraryCli, ALibraryThatCannotBeReadIsAWarningNotAFailure)
             EXPECT_EQ(r.err, "");
         }
     }
-    const Result usage = run(SULCAM_EXE, {"--library", "x.json"});
+    const Result usage = run(torn::testing::sulcamExe, {"--library", "x.json"});
     EXPECT_EQ(usage.status, 2);
     EXPECT_TRUE(usage.err.startsWith("sulcam: --library només serveix amb --plan.")) << usage.err.constData();
 }
@@ -159,16 +160,16 @@ TEST_F(LibraryCli, ALibraryThatCannotBeReadIsAWarningNotAFailure)
 TEST_F(LibraryCli, ImportMergesByIdentifierAndExportKeepsEveryField)
 {
     const QString shared = file("compartida.json", libraryWith("5"));
-    Result r = run(SULCAM_EXE, {"--import-library", shared});
+    Result r = run(torn::testing::sulcamExe, {"--import-library", shared});
     EXPECT_EQ(r.status, 0) << r.err.constData();
     EXPECT_EQ(r.out, "De \"compartida.json\" s'han afegit a la biblioteca 1 entrada (0 ja hi eren).\n");
     // A second import, from the other program, duplicates nothing.
-    r = run(PLANOR_EXE, {"--import-library", shared});
+    r = run(torn::testing::planorExe, {"--import-library", shared});
     EXPECT_EQ(r.out, "De \"compartida.json\" s'han afegit a la biblioteca 0 entrades (1 ja hi era).\n");
 
     // The same name under another identifier is kept and marked, never merged by name.
     const QString other = file("altre.json", libraryWith("6", "1b5e7e8a-58b4-4c5e-9a43-2d1f0c6a7d11"));
-    r = run(SULCAM_EXE, {"--import-library", other});
+    r = run(torn::testing::sulcamExe, {"--import-library", other});
     EXPECT_EQ(r.status, 0);
     library::ReadResult now = library::readLibraryFile(userLibrary());
     ASSERT_TRUE(now.library) << now.error.toStdString();
@@ -178,19 +179,19 @@ TEST_F(LibraryCli, ImportMergesByIdentifierAndExportKeepsEveryField)
 
     // A conflicting edit of the same identifier: kept as it is here unless asked for the file's.
     const QString edited = file("editada.json", libraryWith("4"));
-    r = run(SULCAM_EXE, {"--import-library", edited});
+    r = run(torn::testing::sulcamExe, {"--import-library", edited});
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(r.out.contains("s'han deixat com eren: ranurador 3 mm (per prendre les del fitxer, torneu-hi amb "
                                "--take-imported).\n"))
         << r.out.constData();
     EXPECT_EQ(library::readLibraryFile(userLibrary()).library->find(QString::fromLatin1(kId))->values.at("akmax"), "5");
-    r = run(SULCAM_EXE, {"--import-library", edited, "--take-imported"});
+    r = run(torn::testing::sulcamExe, {"--import-library", edited, "--take-imported"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(library::readLibraryFile(userLibrary()).library->find(QString::fromLatin1(kId))->values.at("akmax"), "4");
 
     // Export by name takes every entry of that name, with every field; the file reads back whole.
     const QString out = dir.filePath("exportada.json");
-    r = run(SULCAM_EXE, {"--export-library", out, "ranurador 3 mm"});
+    r = run(torn::testing::sulcamExe, {"--export-library", out, "ranurador 3 mm"});
     EXPECT_EQ(r.status, 0) << r.err.constData();
     const library::ReadResult exported = library::readLibraryFile(out);
     ASSERT_TRUE(exported.library) << exported.error.toStdString();
@@ -219,7 +220,7 @@ TEST_F(LibraryCli, ImportMergesByIdentifierAndExportKeepsEveryField)
     ASSERT_TRUE(jf.open(QIODevice::ReadOnly));
     const QByteArray jobBytes = jf.readAll();
     for (const auto &c : refused) {
-        const Result bad = run(SULCAM_EXE, c.args);
+        const Result bad = run(torn::testing::sulcamExe, c.args);
         EXPECT_EQ(bad.status, 2) << c.says;
         EXPECT_TRUE(bad.err.contains(c.says)) << c.says << ": " << bad.err.constData();
         EXPECT_EQ(bad.out, "");

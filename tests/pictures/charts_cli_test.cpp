@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include "test_paths.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ Result sulcam(const QStringList &args, const QByteArray &input = {})
 {
     QProcess p;
     p.setProcessEnvironment(QProcessEnvironment());
-    p.start(QStringLiteral("/usr/bin/env"), QStringList{QStringLiteral("-i"), QStringLiteral(SULCAM_EXE)} + args);
+    p.start(QStringLiteral("/usr/bin/env"), QStringList{QStringLiteral("-i"), QString::fromUtf8(torn::testing::sulcamExe)} + args);
     p.write(input);
     p.closeWriteChannel();
     if (!p.waitForFinished(120000)) {
