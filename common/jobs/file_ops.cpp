@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -13,6 +15,68 @@
 #include <unistd.h>
 
 namespace torn::files {
+
+FileRead readRegularFile(const QByteArray &path, qint64 limit)
+{
+    FileRead r;
+    // Not blocking: a FIFO would otherwise wait for a writer here, and is refused just below.
+    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        r.error = errno;
+        return r;
+    }
+    const struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat info;
+    if (::fstat(fd, &info) != 0) {
+        r.error = errno;
+        return r;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        r.notRegular = info.st_mode;
+        return r;
+    }
+    // The size is checked before anything is read.
+    if (info.st_size > limit) {
+        r.tooLarge = true;
+        return r;
+    }
+    QByteArray bytes(qsizetype(info.st_size) + 1, Qt::Uninitialized);
+    qsizetype size = 0;
+    // One byte past the size it had, in case it grows while read.
+    while (size < bytes.size()) {
+        const ssize_t got = ::read(fd, bytes.data() + size, std::size_t(bytes.size() - size));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            r.error = errno;
+            return r;
+        }
+        if (got == 0)
+            break;
+        size += got;
+        if (size == bytes.size() && size <= limit)
+            bytes.resize(std::min<qsizetype>(size * 2, limit + 1));
+    }
+    bytes.truncate(size);
+    r.bytes = std::move(bytes);
+    return r;
+}
+
+QString kindOf(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return QStringLiteral("una carpeta");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("una cua (FIFO)");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QStringLiteral("un dispositiu");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("un sòcol");
+    return QStringLiteral("un fitxer especial");
+}
 
 QString quoted(const QString &s) { return QLatin1Char('"') + s + QLatin1Char('"'); }
 

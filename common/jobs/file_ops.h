@@ -5,12 +5,26 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+#include <sys/types.h>
 #include <vector>
 
 namespace torn::files {
 
 // A name as a sentence quotes it.
 QString quoted(const QString &s);
+
+// What a file is when it is not a regular one, as "El fitxer … és %1, no una feina." says it.
+QString kindOf(mode_t mode);
+
+// A regular file read whole, without waiting on a FIFO: its bytes, or why not.
+struct FileRead {
+    std::optional<QByteArray> bytes;
+    int error = 0;         // the errno of a failed open, stat or read
+    mode_t notRegular = 0; // the file's type when it is no regular file
+    bool tooLarge = false; // larger than the limit: nothing read
+};
+FileRead readRegularFile(const QByteArray &path, qint64 limit);
 
 // Why a system call failed (its errno), as the end of a Catalan sentence ("…: el disc és ple").
 QString systemReason(int error);

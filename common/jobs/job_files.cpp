@@ -16,24 +16,8 @@
 
 namespace torn::jobs {
 
+using files::kindOf;
 using files::quoted;
-
-namespace {
-
-// What a file is when it is not a regular one, as "El fitxer … és %1, no una feina." says it.
-QString kindOf(mode_t mode)
-{
-    if (S_ISDIR(mode))
-        return QStringLiteral("una carpeta");
-    if (S_ISFIFO(mode))
-        return QStringLiteral("una cua (FIFO)");
-    if (S_ISCHR(mode) || S_ISBLK(mode))
-        return QStringLiteral("un dispositiu");
-    if (S_ISSOCK(mode))
-        return QStringLiteral("un sòcol");
-    return QStringLiteral("un fitxer especial");
-}
-} // namespace
 
 ReadResult readJobFile(const QString &path, const ProgramInfo &program)
 {
@@ -49,39 +33,15 @@ ReadResult readJobFileRaw(const QByteArray &localPath, const ProgramInfo &progra
                                                         : QStringLiteral("No s'ha pogut llegir el fitxer %1: %2.")
                                                               .arg(shown, files::systemReason(cause))};
     };
-    // Not blocking: a FIFO would otherwise wait for a writer here, and is refused just below.
-    const int fd = ::open(localPath.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return cannot(errno);
-    const struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-    struct stat info;
-    if (::fstat(fd, &info) != 0)
-        return cannot(errno);
-    if (!S_ISREG(info.st_mode))
-        return {std::nullopt, QStringLiteral("%1 és %2, no una feina.").arg(subject, kindOf(info.st_mode))};
-    // The size is checked before anything is read.
-    if (info.st_size > kMaxFileSize)
+    const files::FileRead read = files::readRegularFile(localPath, kMaxFileSize);
+    if (read.error)
+        return cannot(read.error);
+    if (read.notRegular)
+        return {std::nullopt, QStringLiteral("%1 és %2, no una feina.").arg(subject, kindOf(read.notRegular))};
+    // A file over the limit is refused as the parser refuses a text that long.
+    if (read.tooLarge)
         return detail::parse(QByteArray(kMaxFileSize + 1, ' '), program, subject);
-    QByteArray bytes(qsizetype(info.st_size) + 1, Qt::Uninitialized);
-    qsizetype size = 0;
-    // One byte past the size it had, in case it grows while read.
-    while (size < bytes.size()) {
-        const ssize_t got = ::read(fd, bytes.data() + size, std::size_t(bytes.size() - size));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return cannot(errno);
-        if (got == 0)
-            break;
-        size += got;
-        if (size == bytes.size() && size <= kMaxFileSize)
-            bytes.resize(std::min<qsizetype>(size * 2, kMaxFileSize + 1));
-    }
-    bytes.truncate(size);
-    return detail::parse(bytes, program, subject);
+    return detail::parse(*read.bytes, program, subject);
 }
 bool saveJobFile(const QString &path, const Job &job, QString *error)
 {

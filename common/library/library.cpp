@@ -31,6 +31,7 @@
 
 namespace torn::library {
 
+using files::kindOf;
 using files::quoted;
 
 namespace {
@@ -272,63 +273,19 @@ QString check(const QByteArray &bytes, Library &library)
     return {};
 }
 
-QString kindOf(mode_t mode)
-{
-    if (S_ISDIR(mode))
-        return QStringLiteral("una carpeta");
-    if (S_ISFIFO(mode))
-        return QStringLiteral("una cua (FIFO)");
-    if (S_ISCHR(mode) || S_ISBLK(mode))
-        return QStringLiteral("un dispositiu");
-    return QStringLiteral("un fitxer especial");
-}
-
 // The file's bytes, or what is wrong as a predicate ("no existeix"); `missing` when there is no file.
 std::optional<QByteArray> readBytes(const QByteArray &path, QString &wrong, bool &missing)
 {
-    // Not blocking: a FIFO would otherwise wait for a writer here, and is refused just below.
-    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        missing = errno == ENOENT;
-        wrong = missing ? QStringLiteral("no existeix") : QStringLiteral("no es pot llegir: %1").arg(files::systemReason(errno));
-        return std::nullopt;
-    }
-    const struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-    struct stat info;
-    if (::fstat(fd, &info) != 0) {
-        wrong = QStringLiteral("no es pot llegir: %1").arg(files::systemReason(errno));
-        return std::nullopt;
-    }
-    if (!S_ISREG(info.st_mode)) {
-        wrong = QStringLiteral("és %1, no una biblioteca").arg(kindOf(info.st_mode));
-        return std::nullopt;
-    }
-    if (info.st_size > kMaxFileSize) {
+    const files::FileRead read = files::readRegularFile(path, kMaxFileSize);
+    missing = read.error == ENOENT;
+    if (read.error)
+        wrong = missing ? QStringLiteral("no existeix")
+                        : QStringLiteral("no es pot llegir: %1").arg(files::systemReason(read.error));
+    else if (read.notRegular)
+        wrong = QStringLiteral("és %1, no una biblioteca").arg(kindOf(read.notRegular));
+    else if (read.tooLarge)
         wrong = QStringLiteral("és massa gran: una biblioteca no pot passar de %1 MiB").arg(kMaxFileSize >> 20);
-        return std::nullopt;
-    }
-    QByteArray bytes(qsizetype(info.st_size) + 1, Qt::Uninitialized);
-    qsizetype size = 0;
-    // One byte past the size it had, in case it grows while read.
-    while (size < bytes.size()) {
-        const ssize_t got = ::read(fd, bytes.data() + size, std::size_t(bytes.size() - size));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0) {
-            wrong = QStringLiteral("no es pot llegir: %1").arg(files::systemReason(errno));
-            return std::nullopt;
-        }
-        if (got == 0)
-            break;
-        size += got;
-        if (size == bytes.size() && size <= kMaxFileSize)
-            bytes.resize(std::min<qsizetype>(size * 2, kMaxFileSize + 1));
-    }
-    bytes.truncate(size);
-    return bytes;
+    return read.bytes;
 }
 
 QString shownName(const QString &path) { return quoted(QFileInfo(path).fileName()); }

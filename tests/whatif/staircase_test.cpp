@@ -3,6 +3,7 @@
 // the linear range of an input with no value; over random jobs of both programs, that every edge is a
 // value at which the step changes and one unit of the third digit before it does not, and that the
 // what-if's values for the input are ends of steps.
+#include "worked_example.h"
 #include "compare.h"
 #include "staircase.h"
 #include "what_if.h"
@@ -36,8 +37,8 @@ const ProgramInfo &planor() { return torn::facing::program(); }
 JobTexts worked()
 {
     JobTexts j;
-    j.fields = {{"x1", "100000"}, {"x2", "0,2"}, {"x3", "100000"}, {"x4", "1E-10"},
-                {"x8", "5"},      {"x9", "0,3"}, {"x23", "1000"}};
+    for (const auto &[field, text] : torn::testing::groovingWorkedTyped())
+        j.fields[field] = text;
     return j;
 }
 

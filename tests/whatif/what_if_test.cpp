@@ -2,6 +2,7 @@
 // own CÀLCUL: the thresholds of jobs worked out by hand, effects that hold only on an interval, jobs
 // of tiny and huge values under a time limit, and over random jobs that every suggestion has its
 // effect, that nothing nearer has it and that slack holds on every value up to it.
+#include "worked_example.h"
 #include "what_if.h"
 
 #include "what_if_property.h"
@@ -37,8 +38,8 @@ const ProgramInfo &planor() { return torn::facing::program(); }
 JobTexts worked()
 {
     JobTexts j;
-    j.fields = {{"x1", "100000"}, {"x2", "0,2"}, {"x3", "100000"}, {"x4", "1E-10"},
-                {"x8", "5"},      {"x9", "0,3"}, {"x23", "1000"}};
+    for (const auto &[field, text] : torn::testing::groovingWorkedTyped())
+        j.fields[field] = text;
     return j;
 }
 
