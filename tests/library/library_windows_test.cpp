@@ -333,11 +333,18 @@ private slots:
         qInfo("the library window opened on 2000 entries in %lld ms", opened);
         QCOMPARE(window->library().entries.size(), std::size_t(2000));
         QCOMPARE(window->findChild<QListWidget *>(QStringLiteral("material"))->count(), 500);
-        QVERIFY2(opened <= 100, QByteArray::number(opened).constData());
+        // The sanitizers' checks slow every step many times over: the times are held in the optimised tree.
+        constexpr bool timed =
+#if defined(__SANITIZE_ADDRESS__)
+            false;
+#else
+            true;
+#endif
+        QVERIFY2(!timed || opened <= 100, QByteArray::number(opened).constData());
         timer.restart();
         QTest::keyClicks(window->findChild<QLineEdit *>(QStringLiteral("cerca")), QStringLiteral("1"));
         qInfo("a search keystroke took %lld ms", timer.elapsed());
-        QVERIFY(timer.elapsed() <= 16);
+        QVERIFY(!timed || timer.elapsed() <= 16);
         window->close();
     }
     void theLibrarysNotesSurviveOpeningAndSaving_data()

@@ -412,9 +412,14 @@ TEST(Staircase, DefaultRangeWithinFiftyMilliseconds)
             for (const std::string &field : torn::whatif::rowSettingFields(*p, now))
                 time(*p, job, now, field);
         }
-    EXPECT_LE(worst, 50) << "ms of CPU for one staircase";
     std::printf("%d staircases: %.2f ms and %d plans on average, at most %.2f ms and %d plans\n", count,
                 total / count, plans / count, worst, most);
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizers' checks slow every step many times over: the time is held in the optimised tree.
+    GTEST_SKIP() << "the time limit is checked in the optimised build";
+#else
+    EXPECT_LE(worst, 50) << "ms of CPU for one staircase";
+#endif
 }
 
 } // namespace
