@@ -95,7 +95,7 @@ TEST(LibraryFile, WrittenAndReadBackIsTheSameLibraryAndTheSameBytes)
     EXPECT_EQ(writeLibrary(*back.library), bytes);
     std::reverse(library.entries.begin(), library.entries.end());
     EXPECT_EQ(writeLibrary(library), bytes);
-    // The form the issue gives: the values keyed by meaning.
+    // The library file as it is written: the values keyed by meaning.
     EXPECT_TRUE(bytes.contains("\"kind\": \"eina\"")) << bytes.constData();
     EXPECT_TRUE(bytes.contains("\"akmax\": \"5\"")) << bytes.constData();
     EXPECT_TRUE(bytes.contains("\"Cp\": \"220\"")) << bytes.constData();
