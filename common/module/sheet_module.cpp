@@ -79,12 +79,7 @@ public:
             return writeFailed(m_device.error());
         if (m_pages > 0)
             m_writer->newPage();
-        torn::sheet::paintSheet(m_painter, *m_writer, job);
-        // A message or an error has nothing to draw: its sheet says it all.
-        if (m_charts && (job.record.outcome == torn::Outcome::plan || job.record.outcome == torn::Outcome::diagnostic)) {
-            m_writer->newPage();
-            torn::sheet::paintChartsPage(m_painter, *m_writer, job);
-        }
+        torn::sheet::paintJobPages(m_painter, *m_writer, job, m_charts);
         ++m_pages;
         return !m_device.error() || writeFailed(m_device.error());
     }

@@ -470,6 +470,7 @@ Model buildModel(const SheetJob &job)
     if (job.unsaved && !job.jobName.isEmpty())
         m.job += QStringLiteral(", amb canvis sense desar");
     m.when = job.when.toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+    m.chartsFollow = job.chartsFollow;
     m.whatIf = job.whatIf;
     addInputs(m, job, variant);
     addPasses(m, job.record, variant);

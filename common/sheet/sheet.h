@@ -30,6 +30,7 @@ struct SheetJob {
     QDateTime when;    // date and time of the sheet
     QString version;   // the program's version
     bool unsaved = false; // the texts differ from the file the job names (the windows' unsaved changes)
+    bool chartsFollow = false; // a page of pictures follows the sheet: its last page says so
     // «QUÈ CALDRIA»: each list's title and its nearest changes, as the what-if words them; empty: no block.
     std::vector<std::pair<QString, QStringList>> whatIf = {};
 };
@@ -48,6 +49,9 @@ void paintSheet(QPainter &painter, QPagedPaintDevice &device, const SheetJob &jo
 // Paints the sheet's page of pictures on the device's current page: the map of the plan and the
 // staircases of the restrictions that set a row.
 void paintChartsPage(QPainter &painter, QPagedPaintDevice &device, const SheetJob &job);
+// One job's pages: its sheet and, with `charts`, for a plan or a diagnostic (a message has nothing to
+// draw), its page of pictures, which the sheet's last page announces.
+void paintJobPages(QPainter &painter, QPagedPaintDevice &device, const SheetJob &job, bool charts);
 // Sets a PDF writer up for the sheet: A4 portrait with 12 mm margins, the sheet's resolution and title.
 void setUpPdf(QPdfWriter &writer, const QString &creator);
 // One sheet per job, each followed by its page of pictures when `charts`; needs a QGuiApplication (the

@@ -73,6 +73,7 @@ struct Model {
     // (grooving), the depth to machine.
     std::optional<double> grooveLength, toolWidth, depth;
     bool facing = false;
+    bool chartsFollow = false; // the last page says that a page of pictures follows
 };
 
 Model buildModel(const SheetJob &job);

@@ -682,10 +682,11 @@ private:
     {
         m_page.line(0, kHeight - 4, kWidth, kHeight - 4, 0.15);
         const QFont f = Page::font(7);
-        if (goesOn || m_pageNumber > 1)
+        if (goesOn || m_pageNumber > 1 || m.chartsFollow)
             m_page.cell(0, kHeight - 3.5, 50,
-                        goesOn ? QStringLiteral("Full %1 · continua al full %2").arg(m_pageNumber).arg(m_pageNumber + 1)
-                               : QStringLiteral("Full %1, l'últim").arg(m_pageNumber),
+                        goesOn           ? QStringLiteral("Full %1 · continua al full %2").arg(m_pageNumber).arg(m_pageNumber + 1)
+                        : m.chartsFollow ? QStringLiteral("Full %1 · segueixen els gràfics").arg(m_pageNumber)
+                                         : QStringLiteral("Full %1, l'últim").arg(m_pageNumber),
                         Page::font(7, true));
         m_page.cell(50, kHeight - 3.5, kWidth - 50, m.title + QStringLiteral(" · ") + m.job + QStringLiteral(" · ") + m.when,
                     f, Qt::AlignRight);
@@ -765,9 +766,23 @@ void paintChartsPage(QPainter &painter, QPagedPaintDevice &device, const SheetJo
         }
     }
     page.line(0, kHeight - 4, kWidth, kHeight - 4, 0.15);
-    page.cell(0, kHeight - 3.5, kWidth, m.title + QStringLiteral(" · ") + m.job + QStringLiteral(" · ") + m.when,
+    page.cell(0, kHeight - 3.5, 50, QStringLiteral("Gràfics, l'últim full"), Page::font(7, true));
+    page.cell(50, kHeight - 3.5, kWidth - 50, m.title + QStringLiteral(" · ") + m.job + QStringLiteral(" · ") + m.when,
               Page::font(7), Qt::AlignRight);
     painter.restore();
+}
+
+void paintJobPages(QPainter &painter, QPagedPaintDevice &device, const SheetJob &job, bool charts)
+{
+    if (!charts || (job.record.outcome != Outcome::plan && job.record.outcome != Outcome::diagnostic)) {
+        paintSheet(painter, device, job);
+        return;
+    }
+    SheetJob sheet = job;
+    sheet.chartsFollow = true;
+    paintSheet(painter, device, sheet);
+    device.newPage();
+    paintChartsPage(painter, device, sheet);
 }
 
 void setUpPdf(QPdfWriter &writer, const QString &creator)
@@ -801,11 +816,7 @@ bool writeSheetsPdf(const QString &path, const std::vector<SheetJob> &jobs, QStr
         for (std::size_t i = 0; i < jobs.size(); ++i) {
             if (i > 0)
                 writer.newPage();
-            paintSheet(painter, writer, jobs[i]);
-            if (charts && (jobs[i].record.outcome == Outcome::plan || jobs[i].record.outcome == Outcome::diagnostic)) {
-                writer.newPage();
-                paintChartsPage(painter, writer, jobs[i]);
-            }
+            paintJobPages(painter, writer, jobs[i], charts);
         }
         painter.end();
     }

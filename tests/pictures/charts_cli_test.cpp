@@ -37,6 +37,14 @@ QByteArray job(const char *x2)
            R"(", "x3": "100000", "x4": "1E-10", "x8": "5", "x9": "0,3", "x23": "1000"}})" + "\n";
 }
 
+QString pdfText(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
 int pages(const QString &pdf)
 {
     QFile f(pdf);
@@ -62,6 +70,11 @@ TEST(ChartsCli, EachJobGainsAPageOfPicturesAndTheTextStaysTheSame)
     ASSERT_GT(sheets, 0);
     // One page of pictures for each job that has a sheet: the plan and the diagnostic.
     EXPECT_EQ(pages(charts), sheets + 2);
+    // The sheet's last page says the pictures follow, and the pictures' page that it ends the job.
+    const QString withCharts = pdfText(charts), without = pdfText(plain);
+    EXPECT_EQ(withCharts.count(QStringLiteral("segueixen els gràfics")), 2) << withCharts.toStdString();
+    EXPECT_EQ(withCharts.count(QStringLiteral("Gràfics, l'últim full")), 2);
+    EXPECT_FALSE(without.contains(QStringLiteral("gràfics")));
 }
 
 TEST(ChartsCli, ChartsWithoutASheetIsAUsageError)
