@@ -263,15 +263,8 @@ void appendLibraryJson(std::string &out, const std::vector<library::GroupReport>
 std::string libraryText(const std::vector<library::GroupReport> &groups)
 {
     QString text = QStringLiteral("\nBIBLIOTECA\n");
-    for (const library::GroupReport &g : groups) {
-        const QString where = !g.found    ? QStringLiteral("biblioteca, que no s'ha pogut llegir")
-                              : *g.found ? QStringLiteral("biblioteca")
-                                         : QStringLiteral("ja no és a la biblioteca");
-        text += QStringLiteral("  %1: %2 (%3)").arg(library::kindTitle(g.kind), sheet::detail::printable(g.ref.name, kMaxJobName), where);
-        if (!g.staleSymbols.isEmpty())
-            text += QStringLiteral(", desactualitzada: ") + g.staleSymbols.join(QStringLiteral(", "));
-        text += QLatin1Char('\n');
-    }
+    for (const library::GroupReport &g : groups)
+        text += QStringLiteral("  ") + sheet::detail::libraryLine(g) + QLatin1Char('\n');
     return text.toStdString();
 }
 
@@ -345,6 +338,8 @@ void PlanOutput::write(const QString &jobName, const JobTexts &texts, const Plan
     m_first = false;
     if (m_sheets && record.outcome != Outcome::error && !failed() && !m_sheetFailed) {
         sheet::SheetJob job{&m_program, jobName, texts, record, m_when, m_version};
+        if (library)
+            job.library = *library;
         if (whatIf)
             job.whatIf = sheet::whatIfLists(m_program, *whatIf);
         m_sheetFailed = !m_sheets->add(job);

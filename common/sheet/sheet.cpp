@@ -194,6 +194,17 @@ QString printable(const QString &text, qsizetype max)
     return out;
 }
 
+QString libraryLine(const library::GroupReport &group)
+{
+    const QString where = !group.found    ? QStringLiteral("biblioteca, que no s'ha pogut llegir")
+                          : *group.found ? QStringLiteral("biblioteca")
+                                         : QStringLiteral("ja no és a la biblioteca");
+    QString line = QStringLiteral("%1: %2 (%3)").arg(library::kindTitle(group.kind), printable(group.ref.name, kMaxName), where);
+    if (!group.staleSymbols.isEmpty())
+        line += QStringLiteral(", desactualitzada: ") + group.staleSymbols.join(QStringLiteral(", "));
+    return line;
+}
+
 QString fixed(double value, int decimals)
 {
     // A number the program writes with an exponent keeps it here too: the same number never reads
@@ -311,7 +322,7 @@ void addInputs(Model &m, const SheetJob &job, const Variant &variant)
     const InputReader reader(job, variant, m.facing);
     for (FieldGroup g :
          {FieldGroup::Tecnologiques, FieldGroup::Maquina, FieldGroup::Eina, FieldGroup::Altres, FieldGroup::Part}) {
-        InputGroup group{qs(groupTitle(g)), {}};
+        InputGroup group{qs(groupTitle(g)), {}, {}};
         for (const FieldInfo &f : program.fields)
             if (f.group == g)
                 group.lines.push_back(reader.line(f));
@@ -323,6 +334,11 @@ void addInputs(Model &m, const SheetJob &job, const Variant &variant)
                                                                                                   : Setting::startup,
                                    QString()});
         }
+        // A material's hardness, modulus and cutting force sit in the part's group, but the entry is
+        // chosen and applied as the technological restrictions': its line goes with those.
+        for (const library::GroupReport &r : job.library)
+            if (library::restrictionGroup(r.kind) == g)
+                group.library << libraryLine(r);
         if (!group.lines.empty())
             m.inputs.push_back(std::move(group));
     }
@@ -632,6 +648,8 @@ private:
         qsizetype from = 0;
         for (const InputGroup &g : m.inputs) {
             line(indent2 + g.title);
+            for (const QString &entry : g.library)
+                line(QStringLiteral("    ") + entry);
             for (const InputLine &l : g.lines) {
                 const qsizetype end = lines.indexOf(QLatin1Char('\n'), from) + 1;
                 out += QStringView(lines).sliced(from, end - from);

@@ -4,6 +4,7 @@
 // continuation pages where the first has no room for them. One piece of code renders it as text (the
 // clipboard and the command line), as a tab-separated table (spreadsheets) and on a QPainter
 // (printing and PDF). No widget is created here.
+#include "job_library.h"
 #include "plan_record.h"
 #include "program.h"
 
@@ -33,6 +34,9 @@ struct SheetJob {
     bool chartsFollow = false; // a page of pictures follows the sheet: its last page says so
     // «QUÈ CALDRIA»: each list's title and its nearest changes, as the what-if words them; empty: no block.
     std::vector<std::pair<QString, QStringList>> whatIf = {};
+    // The groups whose values the job copied from the library, as the library holds them now (or could
+    // not be read); each is named in its group of the inputs. Empty: the job names no entry.
+    std::vector<library::GroupReport> library = {};
 };
 
 // Why a row of the plan has its number of passes: the first passes' count by its reason (empty when

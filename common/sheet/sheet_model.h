@@ -34,6 +34,7 @@ struct InputLine {
 struct InputGroup {
     QString title;
     std::vector<InputLine> lines;
+    QStringList library; // the library's entries its values came from, as libraryLine words them
 };
 
 struct BoundLine {
@@ -81,6 +82,10 @@ Model buildModel(const SheetJob &job);
 // A text from a job made safe to print: control characters shown as "\xHH", and a text longer than
 // `max` characters cut to `max` with "…" at the end.
 QString printable(const QString &text, qsizetype max);
+// What a job's group says of its library entry, the same words wherever they are written: "Eina:
+// ranurador 3 mm (biblioteca)", and ", desactualitzada: akmax" when the entry's values differ now.
+QString libraryLine(const library::GroupReport &group);
+
 // A number in the program's notation with `decimals` decimals ("0,01600"); a value too small for
 // them keeps its significant digits ("0,00004") instead of showing as zero, and a value the program
 // writes with an exponent is written so ("1E-06", "1E+300").

@@ -72,6 +72,25 @@ public:
         }
         return h;
     }
+    // Text wrapped at its words; a word wider than the width alone (a name without spaces) may break
+    // anywhere, so that it stays within its column, and the other words still break between them.
+    double textWithin(double x, double y, double w, const QString &s, const QFont &f)
+    {
+        const QFontMetricsF metrics(f, p.device());
+        QStringList words = s.split(QLatin1Char(' '));
+        for (QString &word : words)
+            if (metrics.horizontalAdvance(word) > w * k) {
+                QString breakable;
+                for (qsizetype i = 0; i < word.size(); ++i) {
+                    breakable += word[i];
+                    if (word[i].isHighSurrogate() && i + 1 < word.size())
+                        breakable += word[++i];
+                    breakable += QChar(0x200B); // a break that shows nothing
+                }
+                word = breakable;
+            }
+        return text(x, y, w, words.join(QLatin1Char(' ')), f);
+    }
     // Draws text on one line, cut with "…" where it would pass the width: a cell never spills into
     // the rows below it.
     void cell(double x, double y, double w, const QString &s, const QFont &f, int align = Qt::AlignLeft)
@@ -226,10 +245,18 @@ double inputs(Page &page, double y, const Model &m)
         (restrictions.size() < 4 && &g != &m.inputs.back() ? restrictions.push_back(&g) : void(part = &g));
     const double colW = kWidth / 4;
     double bottom = y;
+    // The library's entries a group's values came from, under its title, smaller; upright, as italic
+    // here means a start-up value.
+    const QFont entryFont = Page::font(7.5);
+    auto entries = [&](double x, double yy, double w, const InputGroup &g) {
+        for (const QString &e : g.library)
+            yy += page.textWithin(x, yy, w, e, entryFont) + 0.3;
+        return g.library.isEmpty() ? yy : yy + 0.7;
+    };
     for (std::size_t c = 0; c < restrictions.size(); ++c) {
         const double x = double(c) * colW;
         page.text(x, y, colW, restrictions[c]->title, title);
-        double yy = y + kLine;
+        double yy = entries(x, y + kLine, colW - 2, *restrictions[c]);
         for (const InputLine &l : restrictions[c]->lines) {
             cell(x, yy, colW - 2, l, true);
             yy += kLine;
@@ -240,7 +267,7 @@ double inputs(Page &page, double y, const Model &m)
         return bottom + 1;
     y = bottom + 1.5;
     page.text(0, y, kWidth, part->title, title);
-    y += kLine;
+    y = entries(0, y + kLine, kWidth, *part);
     const std::size_t half = (part->lines.size() + 1) / 2;
     for (std::size_t i = 0; i < part->lines.size(); ++i) {
         const double x = i < half ? 0 : kWidth / 2;

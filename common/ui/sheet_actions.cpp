@@ -2,6 +2,8 @@
 
 #include "file_ops.h"
 #include "job_actions.h"
+#include "job_library.h"
+#include "library_window.h"
 #include "messagebox.h"
 #include "notation.h"
 #include "what_if_window.h"
@@ -87,6 +89,9 @@ class SheetKeeper : public QObject {
 public:
     using QObject::QObject;
     std::map<QString, sheet::SheetJob> sheets; // by screen name
+    // The library's entries the job named when its CÀLCUL made the sheet, by screen name; the sheet
+    // says what the library holds of them when it is copied, printed or saved.
+    std::map<QString, std::map<QString, torn::jobs::LibraryRef>> library;
 };
 
 SheetKeeper *keeper(QWidget *mainScreen, bool create)
@@ -192,7 +197,35 @@ void keepSheet(QWidget *mainScreen, const ProgramInfo *program, const JobTexts &
     job.record = record;
     job.when = QDateTime::currentDateTime();
     job.version = QCoreApplication::applicationVersion();
-    k->sheets[QString::fromLatin1(screenName(*record.screen))] = std::move(job);
+    const QString screen = QString::fromLatin1(screenName(*record.screen));
+    k->sheets[screen] = std::move(job);
+    if (const auto *jobs = mainScreen->findChild<const JobActions *>())
+        k->library[screen] = jobs->collect().library;
+    else
+        k->library.erase(screen);
+}
+
+std::optional<sheet::SheetJob> withLibrary(std::optional<sheet::SheetJob> job, QWidget *mainScreen,
+                                           const QString &screenName)
+{
+    SheetKeeper *k = keeper(mainScreen, false);
+    if (!job || !k || !job->program)
+        return job;
+    const auto refs = k->library.find(screenName);
+    if (refs == k->library.end() || refs->second.empty())
+        return job;
+    // Read now, not at start-up nor at CÀLCUL: the sheet says what the library holds when it is made.
+    const library::ReadResult read = library::readLibraryFile(libraryPath());
+    // A person without a library yet has an empty one; one that cannot be read is said on the sheet.
+    const std::optional<library::Library> lib = read.library ? read.library
+                                                : read.missing ? std::optional(library::Library{})
+                                                               : std::nullopt;
+    torn::jobs::Job source;
+    source.library = refs->second;
+    for (const auto &[field, text] : job->texts.fields)
+        source.fields.emplace(QString::fromStdString(field), QString::fromStdString(text));
+    job->library = library::reportGroups(source, lib ? &*lib : nullptr, *job->program);
+    return job;
 }
 
 std::optional<sheet::SheetJob> keptSheet(QWidget *mainScreen, const QString &screenName)
@@ -221,7 +254,9 @@ void setSheetPrinter(print::Entry printer) { givenPrinter() = printer; }
 void addSheetActions(QWidget *window, QWidget *mainScreen)
 {
     const QPointer<QWidget> main(mainScreen);
-    auto job = [window, main]() { return withWhatIf(keptSheet(main, window->objectName())); };
+    auto job = [window, main]() {
+        return withLibrary(withWhatIf(keptSheet(main, window->objectName())), main, window->objectName());
+    };
 
     // The actions are kept out of the window's children, whose order is the order its controls stack in;
     // they die with the window all the same.

@@ -51,6 +51,11 @@ void keepSheet(QWidget *mainScreen, const ProgramInfo *program, const JobTexts &
 // job now while the main screen shows the sheet's texts; none before a CÀLCUL.
 std::optional<sheet::SheetJob> keptSheet(QWidget *mainScreen, const QString &screenName);
 
+// The sheet with what the user's library holds now of each entry its job named at its CÀLCUL (read
+// here, the first time a sheet needs it); a job that named none is returned as it is.
+std::optional<sheet::SheetJob> withLibrary(std::optional<sheet::SheetJob> job, QWidget *mainScreen,
+                                           const QString &screenName);
+
 // Puts the sheet on the clipboard: text/plain and the plan table as text/tab-separated-values.
 void copySheet(const sheet::SheetJob &job);
 

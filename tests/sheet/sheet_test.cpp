@@ -76,6 +76,9 @@ private slots:
     void everyBlockIsPrintedWhole_data();
     void everyBlockIsPrintedWhole();
     void longInvalidTextStaysInItsCell();
+    void namesEachGroupsLibraryEntry_data();
+    void namesEachGroupsLibraryEntry();
+    void libraryEntriesFitTheirColumnsAndThePage();
 };
 
 void SheetTest::workedExampleText()
@@ -700,6 +703,180 @@ void SheetTest::longInvalidTextStaysInItsCell()
     for (double top : tops)
         QCOMPARE(top, tops.first());
     QVERIFY(html.contains(QStringLiteral(">1963,49540849362</word>")));
+}
+
+namespace {
+
+library::GroupReport report(library::Kind kind, const QString &name, std::optional<bool> found,
+                            const QStringList &stale = {})
+{
+    library::GroupReport r;
+    r.kind = kind;
+    r.ref = {QStringLiteral("0b5e7e8a-58b4-4c5e-9a43-2d1f0c6a7d11"), name, QStringLiteral("abc")};
+    r.found = found;
+    r.staleSymbols = stale;
+    return r;
+}
+
+struct Word {
+    QString text;
+    int page;
+    double xMin, xMax, yMin;
+};
+
+// pdftotext's words with their boxes, in points from the page's top left corner.
+QList<Word> pdfWords(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return {};
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    static const QRegularExpression word(QStringLiteral("<page |<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" "
+                                                        "xMax=\"([0-9.]+)\" yMax=\"[0-9.]+\">([^<]*)</word>"));
+    QList<Word> words;
+    int page = 0;
+    for (auto it = word.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.captured(4).isEmpty() && m.captured(1).isEmpty()) {
+            ++page;
+            continue;
+        }
+        QString text = m.captured(4);
+        text.replace(QStringLiteral("&amp;"), QStringLiteral("&")).replace(QStringLiteral("&apos;"), QStringLiteral("'"));
+        text.remove(QChar(0x200B)); // where a long word may break
+        words.push_back({text, page, m.captured(1).toDouble(), m.captured(3).toDouble(), m.captured(2).toDouble()});
+    }
+    return words;
+}
+
+// The restriction column of a group on the page, in points: the page's four quarters inside 12 mm margins.
+std::pair<double, double> columnOf(int column)
+{
+    const double mm = 72 / 25.4, left = 12 * mm, width = 186 * mm / 4;
+    return {left + column * width, left + (column + 1) * width};
+}
+
+} // namespace
+
+void SheetTest::namesEachGroupsLibraryEntry_data()
+{
+    QTest::addColumn<bool>("facing");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("found"); // -1: the library could not be read
+    QTest::addColumn<QStringList>("stale");
+    QTest::addColumn<QString>("group");  // the group's title the entry goes under
+    QTest::addColumn<int>("column");     // its column on the page
+    QTest::addColumn<QString>("line");
+    QTest::newRow("tool, as in the library") << false << int(library::Kind::eina) << "ranurador 3 mm" << 1 << QStringList{}
+                                             << "Restriccions d'eina" << 2 << "Eina: ranurador 3 mm (biblioteca)";
+    QTest::newRow("tool, edited since") << false << int(library::Kind::eina) << "ranurador 3 mm" << 1
+                                        << QStringList{"akmax", "fkmax"} << "Restriccions d'eina" << 2
+                                        << "Eina: ranurador 3 mm (biblioteca), desactualitzada: akmax, fkmax";
+    QTest::newRow("machine, deleted") << false << int(library::Kind::maquina) << "torn CN" << 0 << QStringList{}
+                                      << "Restriccions de màquina" << 1 << "Màquina: torn CN (ja no és a la biblioteca)";
+    // A material's BHN, E and Cp are the part's, but the entry is the technological restrictions' group.
+    QTest::newRow("material, library unreadable") << false << int(library::Kind::material) << "acer C45" << -1
+                                                  << QStringList{} << "Restriccions tecnològiques" << 0
+                                                  << "Material: acer C45 (biblioteca, que no s'ha pogut llegir)";
+    QTest::newRow("material in planor, stale hardness")
+        << true << int(library::Kind::material) << "fosa gris" << 1 << QStringList{"BHN"} << "Restriccions tecnològiques"
+        << 0 << "Material: fosa gris (biblioteca), desactualitzada: BHN";
+    QTest::newRow("habits in planor") << true << int(library::Kind::altres) << "hàbits del taller" << 1 << QStringList{}
+                                      << "Altres restriccions" << 3 << "Altres: hàbits del taller (biblioteca)";
+}
+
+void SheetTest::namesEachGroupsLibraryEntry()
+{
+    QFETCH(bool, facing);
+    QFETCH(int, kind);
+    QFETCH(QString, name);
+    QFETCH(int, found);
+    QFETCH(QStringList, stale);
+    QFETCH(QString, group);
+    QFETCH(int, column);
+    QFETCH(QString, line);
+    const ProgramInfo &program = facing ? torn::testing::kFacingProgram : torn::testing::kGroovingProgram;
+    JobTexts texts;
+    if (facing)
+        for (const auto &[field, text] : torn::testing::facingWorkedTyped())
+            texts.fields.emplace(field, text);
+    else
+        texts = workedExample();
+    sheet::SheetJob job = sheetJob(texts, QStringLiteral("ranura.sulcam"), program);
+    const QString without = sheet::sheetText(job);
+    job.library = {report(library::Kind(kind), name, found < 0 ? std::nullopt : std::optional(found == 1), stale)};
+
+    // The text: the line right under its group's title, and nothing else changed.
+    const QString text = sheet::sheetText(job);
+    const QString expected = QStringLiteral("  %1\n    %2\n").arg(group, line);
+    QVERIFY2(text.contains(expected), qPrintable(text));
+    QCOMPARE(QString(text).remove(text.indexOf(expected) + group.size() + 3, line.size() + 5), without);
+    // The table has the plan's rows only.
+    QCOMPARE(sheet::sheetTable(job), sheet::sheetTable(sheetJob(texts, QStringLiteral("ranura.sulcam"), program)));
+
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    QTemporaryDir dir;
+    const QString pdf = pdfPath(dir, QStringLiteral("biblioteca-%1.pdf").arg(QTest::currentDataTag()).replace(' ', '_'));
+    QString error;
+    QVERIFY2(sheet::writeSheetsPdf(pdf, {job}, &error), qPrintable(error));
+    QCOMPARE(pdfPages(pdf), 1);
+    // The line's words, in order, within the group's column, below its title.
+    const QList<Word> words = pdfWords(pdf);
+    const auto [left, right] = columnOf(column);
+    double titleY = -1;
+    for (const Word &w : words)
+        if (w.text == group.section(' ', -1) && w.xMin >= left - 1 && w.xMax <= right + 1 && titleY < 0)
+            titleY = w.yMin;
+    QVERIFY2(titleY > 0, qPrintable(group));
+    QStringList shown;
+    for (const Word &w : words)
+        if (w.xMin >= left - 1 && w.xMax <= right + 1 && w.yMin > titleY && w.yMin < titleY + 25)
+            shown << w.text;
+    QVERIFY2(shown.join(' ').contains(line), qPrintable(shown.join(' ')));
+}
+
+void SheetTest::libraryEntriesFitTheirColumnsAndThePage()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    // Every group from the library, each stale in every field, and names as long as a job may give,
+    // one of them without a space: the inputs block grows, the page still holds the worked example whole.
+    sheet::SheetJob job = sheetJob(workedExample());
+    const QString unbroken(200, QLatin1Char('w'));
+    const QString spaced = QStringLiteral("eina de ranurar amb placa intercanviable i suport reforçat ").repeated(4);
+    job.library = {report(library::Kind::eina, unbroken, true, {"akmax", "fkmax"}),
+                   report(library::Kind::maquina, spaced, true, {"amax", "fmax", "Pmax", "Fmax"}),
+                   report(library::Kind::material, spaced, false),
+                   report(library::Kind::altres, spaced, std::nullopt)};
+    const sheet::detail::Model m = sheet::detail::buildModel(job);
+    for (const auto &g : m.inputs)
+        for (const QString &l : g.library)
+            QVERIFY2(l.size() < 200, qPrintable(l)); // a name is cut as the job's name is
+    QTemporaryDir dir;
+    const QString pdf = pdfPath(dir, QStringLiteral("biblioteca-llarga.pdf"));
+    QVERIFY(sheet::writeSheetsPdf(pdf, {job}, nullptr));
+    const QStringList pages = pdfPagesText(pdf);
+    const QString all = pages.join(' ');
+    // The plan's last row and the drawing's scale are still there, and every entry's stale fields.
+    for (const QString &must : {QStringLiteral("Escala"), QStringLiteral("desactualitzada: akmax, fkmax"),
+                                QStringLiteral("Pmax, Fmax"), QStringLiteral("que no s'ha pogut llegir"),
+                                QStringLiteral("ja no és a la biblioteca"), QStringLiteral("PLA DE PASSADES")})
+        QVERIFY2(all.contains(must), qPrintable(must + QStringLiteral(" missing: ") + all));
+    // No word leaves its column, nor the page.
+    const QList<Word> words = pdfWords(pdf);
+    qsizetype letters = 0; // the name's letters, which pdftotext may read as words of their own
+    for (const Word &w : words) {
+        QVERIFY2(w.xMax <= 595 - 12 * 72 / 25.4 + 1, qPrintable(w.text));
+        if (!w.text.isEmpty() && w.text.count(QLatin1Char('w')) == w.text.size()) {
+            letters += w.text.size();
+            const auto [left, right] = columnOf(2);
+            QVERIFY2(w.xMin >= left - 1 && w.xMax <= right + 1, qPrintable(QString::number(w.xMax)));
+        }
+    }
+    QVERIFY2(letters > 100, qPrintable(QString::number(letters)));
 }
 
 QTEST_MAIN(SheetTest)
