@@ -100,6 +100,7 @@ void LibraryWindow::exportEntries(bool all)
     m_said->setText(QStringLiteral("S'han exportat %1 a %2.")
                         .arg(count(qsizetype(chosen.entries.size()), "entrada", "entrades"),
                              QStringLiteral("«%1»").arg(QFileInfo(path).fileName())));
+    m_said->show();
 }
 
 void LibraryWindow::importFile()
@@ -160,6 +161,7 @@ void LibraryWindow::importFile()
     if (!report.kept.isEmpty())
         said += QStringLiteral(", i s'han conservat com eren: %1").arg(report.kept.join(QStringLiteral(", ")));
     m_said->setText(said + QLatin1Char('.'));
+    m_said->show();
 }
 
 } // namespace torn::ui
