@@ -104,9 +104,9 @@ void LibraryWindow::deleteSelected()
     const QString which = chosen.size() == 1 ? QStringLiteral("l'entrada %1").arg(names[0])
                                              : QStringLiteral("%1 entrades (%2)").arg(chosen.size()).arg(names.join(QStringLiteral(", ")));
     if (!confirm(this,
-                 QStringLiteral("Voleu suprimir de la biblioteca %1? Les feines que la fan servir conserven els seus "
+                 QStringLiteral("Voleu suprimir de la biblioteca %1? Les feines que %2 fan servir conserven els seus "
                                 "valors; es pot desfer mentre la finestra és oberta.")
-                     .arg(which),
+                     .arg(which, chosen.size() == 1 ? QStringLiteral("la") : QStringLiteral("les")),
                  QStringLiteral("Suprimeix")))
         return;
     perform(QStringLiteral("la supressió de %1").arg(names.join(QStringLiteral(", "))), [&](library::Library &l) {

@@ -245,6 +245,35 @@ private slots:
         window->close();
     }
 
+    // Several entries chosen with Maj+Avall: one question, one write, one undo that brings both back.
+    void deletingSeveralAsksOnceAndUndoesAsOne()
+    {
+        RecordedMessages messages;
+        Answers answers;
+        auto w = makeMainScreen(QStringLiteral("sulcam"));
+        w->showAtStart();
+        auto *window = new torn::ui::LibraryWindow(*w, Kind::eina);
+        window->show();
+        window->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), window);
+        auto *tools = window->findChild<QListWidget *>(QStringLiteral("eina"));
+        tools->setFocus();
+        tools->setCurrentRow(0);
+        QTest::keyClick(tools, Qt::Key_Down, Qt::ShiftModifier);
+        const QByteArray before = readAll(torn::ui::libraryPath());
+        QTest::keyClick(tools, Qt::Key_Delete);
+        QCOMPARE(answers.questions, QStringList{"Voleu suprimir de la biblioteca 2 entrades («ranurador 2 mm», "
+                                                "«ranurador 3 mm»)? Les feines que les fan servir conserven els seus "
+                                                "valors; es pot desfer mentre la finestra és oberta."});
+        QCOMPARE(shown(onDisk()), QStringList());
+        QCOMPARE(tools->count(), 0);
+        QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(readAll(torn::ui::libraryPath()), before);
+        QCOMPARE(tools->count(), 2);
+        QCOMPARE(messages.texts, QStringList());
+        window->close();
+    }
+
     // «Desa a la biblioteca…» over an existing entry: asked first with each field old → new; the entry
     // keeps its identifier and name; what the program lacks (planor has no tool width) stays.
     void savingReplacesAnEntrysValuesAfterAsking_data()
