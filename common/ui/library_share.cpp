@@ -5,6 +5,7 @@
 #include "main_screen.h"
 #include "messagebox.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QListWidget>
 #include <QLabel>
@@ -88,8 +89,9 @@ void LibraryWindow::exportEntries(bool all)
     // An export is a file for another planner: where the entry came from here is no fact of theirs.
     for (library::Entry &e : chosen.entries)
         e.origin.clear();
+    // Shared files live among the person's own, not in the folder of the library they came from.
     const QString path = chooseFile(this, {FileChoice::Save, QStringLiteral("Exporta de la biblioteca"),
-                                           QFileInfo(libraryPath()).absolutePath(), QStringLiteral("json"), kFilter});
+                                           QDir::homePath(), QStringLiteral("json"), kFilter});
     if (path.isEmpty())
         return;
     QString error;
@@ -106,7 +108,7 @@ void LibraryWindow::exportEntries(bool all)
 void LibraryWindow::importFile()
 {
     const QString path = chooseFile(this, {FileChoice::Open, QStringLiteral("Importa a la biblioteca"),
-                                           QFileInfo(libraryPath()).absolutePath(), QStringLiteral("json"), kFilter});
+                                           QDir::homePath(), QStringLiteral("json"), kFilter});
     if (path.isEmpty())
         return;
     const library::ReadResult incoming = library::readLibraryFile(path);
