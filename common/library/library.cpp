@@ -656,6 +656,24 @@ std::vector<std::pair<QString, QString>> fieldTexts(const Entry &entry, const Pr
     return texts;
 }
 
+std::vector<ValueChange> valueChanges(Kind kind, const std::map<QString, QString> &before,
+                                      const std::map<QString, QString> &after)
+{
+    auto text = [](const std::map<QString, QString> &values, const QString &symbol) {
+        const auto it = values.find(symbol);
+        return it != values.end() ? it->second : QString();
+    };
+    std::vector<ValueChange> changes;
+    for (const char *s : kindSymbols(kind)) {
+        const QString symbol = QString::fromLatin1(s);
+        const QString was = text(before, symbol), becomes = text(after, symbol);
+        // An empty text and no text leave the field the same: both are "not set".
+        if (was != becomes)
+            changes.push_back({symbol, was, becomes});
+    }
+    return changes;
+}
+
 QStringList staleFields(const Entry &entry, const ProgramInfo &program, const std::map<QString, QString> &fields)
 {
     QStringList stale;

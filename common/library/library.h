@@ -131,6 +131,14 @@ std::map<QString, QString> valuesFromFields(Kind kind, const ProgramInfo &progra
                                             const std::map<QString, QString> &fields);
 // The job's fields (as "x8") that the entry sets, with the entry's texts.
 std::vector<std::pair<QString, QString>> fieldTexts(const Entry &entry, const ProgramInfo &program);
+// What replacing `before` by `after` changes, symbol by symbol in the kind's order (a symbol absent on
+// one side is an empty text there): what a person is asked before an entry's values are replaced.
+struct ValueChange {
+    QString symbol, before, after;
+};
+std::vector<ValueChange> valueChanges(Kind kind, const std::map<QString, QString> &before,
+                                      const std::map<QString, QString> &after);
+
 // The job's fields whose text differs from the entry's now, in the program's field order.
 QStringList staleFields(const Entry &entry, const ProgramInfo &program, const std::map<QString, QString> &fields);
 

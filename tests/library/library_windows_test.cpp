@@ -215,14 +215,15 @@ private slots:
         QCOMPARE(e.values, (std::map<QString, QString>{{"akmax", "5"}, {"fkmax", "0,3"}}));
         QCOMPARE(w->jobs().collect().library.at(QStringLiteral("eina")).id, e.id);
 
-        // A file that cannot be read is never written over: the save says so.
+        // A file that cannot be read is never written over: the save says so before it asks anything.
         QFile f(torn::ui::libraryPath());
         QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write("no");
         f.close();
         save->trigger();
         QCOMPARE(messages.texts.size(), 1);
-        QVERIFY(messages.texts[0].startsWith(QStringLiteral("No s'ha pogut desar la biblioteca \"biblioteca.json\"")));
+        QVERIFY2(messages.texts[0].startsWith(QStringLiteral("La biblioteca \"biblioteca.json\" no és JSON vàlid")),
+                 qPrintable(messages.texts[0]));
         QCOMPARE(readAll(torn::ui::libraryPath()), QByteArray("no"));
     }
 

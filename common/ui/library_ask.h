@@ -1,0 +1,14 @@
+#pragma once
+// The library windows' questions, each answered by a test's handler when one is set.
+#include <QString>
+
+class QWidget;
+
+namespace torn::ui {
+
+// The name a person gives an entry, trimmed; empty when they cancel.
+QString askName(QWidget *parent, const QString &title, const QString &current);
+// Whether the person confirms with the `yes` button; cancelling is the default.
+bool confirm(QWidget *parent, const QString &text, const QString &yes);
+
+} // namespace torn::ui
