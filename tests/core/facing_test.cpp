@@ -58,13 +58,13 @@ TEST_F(Facing, InputChecksInTheirOrder)
         const char *message;
     } cases[] = {
         {"finishing deflection before cutting force", {{"x15", "a"}, {"x22", "b"}}, msg::kFinishingDeflection},
-        {"cutting force names Cp", {{"x22", "0"}}, facing::msg::kCuttingForce},
-        {"zero cutting force", {{"x22", "0.0"}}, facing::msg::kCuttingForce},
+        {"cutting force names Cp", {{"x22", "0"}}, msg::kCuttingForceCp},
+        {"zero cutting force", {{"x22", "0.0"}}, msg::kCuttingForceCp},
         {"hardness of zero", {{"x14", "0,0"}}, msg::kHardness},
         {"zero distance", {{"x19", "00"}}, msg::kRadius},
-        {"no thickness yet", {{"x20", ""}}, facing::msg::kThickness},
+        {"no thickness yet", {{"x20", ""}}, msg::kThickness},
         {"no inertia yet", {{"x21", ""}}, msg::kInertia},
-        {"thickness before inertia", {{"x20", ""}, {"x21", ""}}, facing::msg::kThickness},
+        {"thickness before inertia", {{"x20", ""}, {"x21", ""}}, msg::kThickness},
     };
     for (const Case &c : cases) {
         FacingScreen f;

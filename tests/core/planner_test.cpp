@@ -113,13 +113,13 @@ TEST_F(Grooving, InputChecksStopAtTheFirstBadFieldWithItsMessage)
         {"roughing deflection", {{"x18", "0"}}, msg::kRoughingDeflection},
         {"distance names the radius", {{"x19", "a"}}, msg::kRadius},
         {"zero distance", {{"x19", "0,0"}}, msg::kRadius},
-        {"tool width", {{"x20", "0"}}, grooving::msg::kToolWidth},
-        {"groove depth 0", {{"x21", "0"}}, grooving::msg::kGrooveDepth},
-        {"groove length with two points", {{"x22", "1.5.2"}}, grooving::msg::kGrooveLength},
+        {"tool width", {{"x20", "0"}}, msg::kToolWidth},
+        {"groove depth 0", {{"x21", "0"}}, msg::kGrooveDepth},
+        {"groove length with two points", {{"x22", "1.5.2"}}, msg::kGrooveLength},
         {"inertia never computed", {{"x23", ""}}, msg::kInertia},
-        {"cutting force", {{"x24", "-"}}, grooving::msg::kCuttingForce},
-        {"zero cutting force", {{"x24", "00"}}, grooving::msg::kCuttingForce},
-        {"groove shorter than the tool", {{"x22", "2.9"}}, grooving::msg::kLengthBelowWidth},
+        {"cutting force", {{"x24", "-"}}, msg::kCuttingForce},
+        {"zero cutting force", {{"x24", "00"}}, msg::kCuttingForce},
+        {"groove shorter than the tool", {{"x22", "2.9"}}, msg::kLengthBelowWidth},
         {"restriction text no dialog writes", {{"x5", "abc"}},
          "Siusplau, introdueixi un valor vàlid a la casella corresponent a avmax"},
     };
@@ -137,7 +137,7 @@ TEST_F(Grooving, NoClampingChosenAsksForOne)
 {
     fields.options = {{"x25", false}, {"x26", false}};
     calc();
-    EXPECT_EQ(messages.shown, std::vector<std::string>{grooving::msg::kClamping});
+    EXPECT_EQ(messages.shown, std::vector<std::string>{msg::kClamping});
 }
 
 TEST_F(Grooving, FieldsConvertedBeforeAFailureKeepTheirTextsAndValues)
