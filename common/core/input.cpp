@@ -13,9 +13,7 @@ InputReader::InputReader(CalcState &state, FieldsPort &f, MessagePort &m) : s(st
 
 bool InputReader::refuse(const char *message, std::string_view field)
 {
-    if (!field.empty())
-        messages.messageField(field);
-    messages.showMessage(message);
+    messages.showMessage(message, field);
     return false;
 }
 
@@ -138,8 +136,7 @@ bool InputReader::readRestrictions()
         auto value = R(text);
         if (!value) {
             // Only the dialogs write here; a text they could not have written is named like theirs.
-            messages.messageField(r.name);
-            messages.showMessage(restrictionMessage(r.symbol));
+            messages.showMessage(restrictionMessage(r.symbol), r.name);
             return false;
         }
         target = *value;

@@ -102,7 +102,7 @@ void plan(CalcState &state, const Variant &variant, ScreensPort &screens, Messag
     try {
         Planner(state, variant, screens).limits();
     } catch (const CalculationImpossible &e) {
-        messages.showMessage(e.what());
+        messages.showMessage(e.what(), {});
     }
 }
 
