@@ -53,7 +53,7 @@ private:
 class CountingMessages : public MessagePort {
 public:
     int shown = 0;
-    void showMessage(const std::string &) override { ++shown; }
+    void showMessage(const std::string &, std::string_view) override { ++shown; }
 };
 
 // Counts the operations and keeps the last screen shown, which is all a benchmark needs to check.

@@ -5,11 +5,6 @@
 
 namespace torn::facing {
 
-namespace msg {
-extern const char *const kCuttingForce;
-extern const char *const kThickness;
-} // namespace msg
-
 void calcular(CalcState &state, FieldsPort &fields, MessagePort &messages, ScreensPort &screens);
 
 } // namespace torn::facing

@@ -13,9 +13,7 @@ InputReader::InputReader(CalcState &state, FieldsPort &f, MessagePort &m) : s(st
 
 bool InputReader::refuse(const char *message, std::string_view field)
 {
-    if (!field.empty())
-        messages.messageField(field);
-    messages.showMessage(message);
+    messages.showMessage(message, field);
     return false;
 }
 
@@ -31,21 +29,68 @@ bool InputReader::presenceChecks()
     return true;
 }
 
+namespace {
+
+// Whether a value read passes its field's check: the values that would undefine a formula are refused.
+bool passes(Check check, double value)
+{
+    switch (check) {
+    case Check::any: return true;
+    case Check::positive: return value > 0;
+    case Check::nonZero: return value != 0;
+    }
+    return true;
+}
+
+} // namespace
+
+bool InputReader::readAll(const Variant &v)
+{
+    if (!presenceChecks() || !readMaterial() || !readOwnInputs(v.inputs))
+        return false;
+    if (!v.clamping.empty() && !readClamping(v.clamping))
+        return false;
+    // A groove cannot be shorter than the tool that cuts it.
+    const OwnInputInfo *length = inputOf(v.inputs, InputRole::length), *width = inputOf(v.inputs, InputRole::width);
+    if (length && width && s.*length->member < s.*width->member)
+        return refuse(msg::kLengthBelowWidth, length->name);
+    return readRestrictions();
+}
+
 bool InputReader::readMaterial()
 {
     for (const PartInputInfo &p : kPartInputs) {
         double &value = s.*p.member;
         if (!readRequired(p.name, p.message, value))
             return false;
-        if ((p.check == Check::positive && !(value > 0)) || (p.check == Check::nonZero && value == 0))
+        if (!passes(p.check, value))
             return refuse(p.message, p.name);
     }
     return true;
 }
 
-bool InputReader::readCuttingForce(std::string_view field, const char *message)
+bool InputReader::readOwnInputs(std::span<const OwnInputInfo> inputs)
 {
-    return readRequired(field, message, s.Cp) && (s.Cp != 0 || refuse(message, field));
+    for (const OwnInputInfo &i : inputs) {
+        double &value = s.*i.member;
+        const bool read = i.reading == Reading::typed ? readRequired(i.name, i.message, value)
+                                                      : readWritten(i.name, i.message, value);
+        if (!read)
+            return false;
+        if (!passes(i.check, value))
+            return refuse(i.message, i.name);
+    }
+    return true;
+}
+
+bool InputReader::readClamping(std::span<const ClampingOption> options)
+{
+    for (const ClampingOption &o : options)
+        if (fields.optionSelected(o.name)) {
+            s.embridament = o.value;
+            return true;
+        }
+    return refuse(msg::kClamping, options.front().name);
 }
 
 bool InputReader::readRequired(std::string_view field, const char *message, double &out)
@@ -91,8 +136,7 @@ bool InputReader::readRestrictions()
         auto value = R(text);
         if (!value) {
             // Only the dialogs write here; a text they could not have written is named like theirs.
-            messages.messageField(r.name);
-            messages.showMessage(restrictionMessage(r.symbol));
+            messages.showMessage(restrictionMessage(r.symbol), r.name);
             return false;
         }
         target = *value;

@@ -4,25 +4,32 @@
 #include "ports.h"
 #include "restrictions.h"
 #include "state.h"
+#include "variant.h"
 
+#include <span>
 #include <string>
 
 namespace torn {
 
-
 // The message of a restriction field, naming its symbol.
 std::string restrictionMessage(std::string_view symbol);
 
-// Steps shared by both readers. Each returns false after showing its message.
+// The reading of the main screen, the same steps for both programs, each driven by the input tables.
+// Each step returns false after showing its message.
 class InputReader {
 public:
     InputReader(CalcState &state, FieldsPort &fields, MessagePort &messages);
 
+    // Every input of the program, in the order its CÀLCUL reads them.
+    bool readAll(const Variant &variant);
+
     bool presenceChecks();
     // x14 … x19, the same fields in both programs.
     bool readMaterial();
-    // The specific cutting force divides the force formulas: zero is refused with the field's message.
-    bool readCuttingForce(std::string_view field, const char *message);
+    // The program's own inputs after x19, in table order.
+    bool readOwnInputs(std::span<const OwnInputInfo> inputs);
+    // One of the clamping options must be chosen.
+    bool readClamping(std::span<const ClampingOption> options);
     // The number-entry rule in the required mode on a main-screen field.
     bool readRequired(std::string_view field, const char *message, double &out);
     // x1 … x13 as the dialogs wrote them; an empty field takes the reading's default.

@@ -189,17 +189,14 @@ void PlanCollector::recordConflict(const std::string &phrase) { m_conflicts.push
 
 void PlanCollector::recordWarning(const std::string &sentence) { m_warnings.push_back(sentence); }
 
-void PlanCollector::showMessage(const std::string &text)
+void PlanCollector::showMessage(const std::string &text, std::string_view field)
 {
     // The first message ends the click; a person sees one box.
     if (m_message)
         return;
     m_message = text;
-    m_field = m_messageField;
+    m_field = field;
 }
-
-// The field of the message that follows: a message box has no field of its own to pass it with.
-void PlanCollector::messageField(std::string_view field) { m_messageField = field; }
 
 void PlanCollector::fieldRead(std::string_view field, double value)
 {

@@ -108,8 +108,7 @@ public:
     void recordConflict(const std::string &phrase) override;
     void recordWarning(const std::string &sentence) override;
 
-    void showMessage(const std::string &text) override;
-    void messageField(std::string_view field) override;
+    void showMessage(const std::string &text, std::string_view field) override;
     void fieldRead(std::string_view field, double value) override;
 
     // The record of everything collected, its texts moved out: the collector is spent.
@@ -142,7 +141,7 @@ private:
     std::vector<std::string> m_conflicts;
     std::vector<std::string> m_warnings;
     std::optional<std::string> m_message;
-    std::string m_messageField, m_field;
+    std::string m_field;
     std::vector<std::pair<std::string, double>> m_inputs;
 };
 

@@ -102,7 +102,7 @@ void plan(CalcState &state, const Variant &variant, ScreensPort &screens, Messag
     try {
         Planner(state, variant, screens).limits();
     } catch (const CalculationImpossible &e) {
-        messages.showMessage(e.what());
+        messages.showMessage(e.what(), {});
     }
 }
 
@@ -113,7 +113,18 @@ Planner::Planner(CalcState &state, const Variant &variant, ScreensPort &screensP
         why[b] = boundName(Bound(b));
 }
 
-double Planner::P() const { return v.depthIsThickness ? s.gruix : s.pranura; }
+// The depth to machine, as the program's table places it (the groove's depth or the thickness).
+double Planner::P() const { return s.*inputOf(v.inputs, InputRole::depth)->member; }
+
+namespace {
+
+// Held at both ends: a clamping other than the start-up option was chosen.
+bool heldAtBothEnds(const Variant &v, const CalcState &s)
+{
+    return v.hasClampingChoice && s.embridament != v.clamping.front().value;
+}
+
+} // namespace
 
 void Planner::writeTo(Screen screen, const char *control, PlanRow row, Quantity quantity, double value,
                       const Reason &reason, Pattern pattern)
@@ -237,7 +248,7 @@ Reason Planner::restrictionBound(Bound b, double &bound) const
 
 Reason Planner::deflectionBound(bool finishing) const
 {
-    const bool doubled = v.hasClampingChoice && s.embridament != "simple";
+    const bool doubled = heldAtBothEnds(v, s);
     const detail::Deflection kind = !v.hasClampingChoice ? (finishing ? detail::finishing : detail::roughing)
                                     : finishing ? (doubled ? detail::finishingDouble : detail::finishingSimple)
                                                 : (doubled ? detail::roughingDouble : detail::roughingSimple);
@@ -363,7 +374,7 @@ void Planner::showResult(Screen screen)
 
 double Planner::admissibleForce(double delta)
 {
-    if (!v.hasClampingChoice || s.embridament == "simple")
+    if (!heldAtBothEnds(v, s))
         return finite(3 * s.E * s.I * delta / (s.L * s.L * s.L), impossible::kForce);
     using impossible::kDoubleClamping;
     double t = divide(s.L, s.L + delta, kDoubleClamping);

@@ -25,9 +25,9 @@ public:
 class MessagePort {
 public:
     virtual ~MessagePort() = default;
-    virtual void showMessage(const std::string &text) = 0;
-    // The main-screen field the next message is about ("x14"), when there is one; windows ignore it.
-    virtual void messageField(std::string_view /*field*/) {}
+    // The message and the main-screen field it is about ("x14"), empty when it is about none; windows
+    // show the text alone.
+    virtual void showMessage(const std::string &text, std::string_view field) = 0;
     // The number the calculation took from a main-screen field ("x22"), as it will use it; an empty
     // restriction field gives the reading's default. Windows ignore it; the plan sheet draws from it.
     virtual void fieldRead(std::string_view /*field*/, double /*value*/) {}

@@ -43,8 +43,12 @@ void TextFields::setFieldText(std::string_view field, const std::string &text)
 
 bool TextFields::optionSelected(std::string_view option) const
 {
-    const std::string &c = m_job.clamping;
-    return (option == "x25" && (c.empty() || c == "simple")) || (option == "x26" && c == "doble");
+    // The job names its clamping by value; without one, the start-up option (the first) is chosen.
+    const std::span<const ClampingOption> options = m_program.variant->clamping;
+    for (const ClampingOption &o : options)
+        if (option == o.name)
+            return m_job.clamping.empty() ? &o == options.data() : m_job.clamping == o.value;
+    return false;
 }
 
 PlanRecord planJob(const ProgramInfo &program, const JobTexts &job)

@@ -43,24 +43,25 @@ inline constexpr auto kSharedFields = [] {
 }();
 inline constexpr std::size_t kSharedFieldCount = std::size(kSharedFields);
 
-// A program's whole field list: the shared fields followed by its own.
+// A program's whole field list: the shared fields followed by its own inputs' (kGroovingInputs …).
 template <std::size_t N>
-constexpr std::array<FieldInfo, kSharedFieldCount + N> withSharedFields(const FieldInfo (&own)[N])
+constexpr std::array<FieldInfo, kSharedFieldCount + N> withSharedFields(const OwnInputInfo (&own)[N])
 {
     std::array<FieldInfo, kSharedFieldCount + N> all{};
     for (std::size_t i = 0; i < kSharedFieldCount; ++i)
         all[i] = kSharedFields[i];
     for (std::size_t i = 0; i < N; ++i)
-        all[kSharedFieldCount + i] = own[i];
+        all[kSharedFieldCount + i] = {own[i].name, FieldGroup::Part, own[i].startup, own[i].symbol, own[i].label,
+                                      own[i].unit};
     return all;
 }
 
 struct ProgramInfo {
     const char *name;                  // "sulcam" / "planor"
     std::span<const FieldInfo> fields; // every main-screen field, restriction groups first
-    bool hasClamping;                  // sulcam: x25 "simple" / x26 "doble", x25 at start-up
     Calculation calculation;
     const Variant *variant;
+    bool hasClamping = variant->hasClampingChoice; // sulcam: its kClampingOptions, the first at start-up
 
     const FieldInfo *field(std::string_view name) const;
 };

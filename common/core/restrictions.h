@@ -1,11 +1,11 @@
 #pragma once
 // The facts about the main screen's inputs, each written once: the 13 restrictions (field, symbol,
-// group, member, the global bound each takes part in and its direction) and the part's shared inputs.
-// The reading, the presence rules, the limits, the phrases, the field list and the what-if derive from
-// these tables; a search for "x8" lands on the line that makes aamax of it.
+// group, member, the global bound each takes part in and its direction), the part's shared inputs and
+// each program's own inputs and clamping options. The reading, the presence rules, the limits, the
+// phrases, the field list and the what-if derive from these tables; a search for "x8" lands on the line
+// that makes aamax of it, one for "x24" on the line that reads Cp.
 #include "reason.h"
 #include "state.h"
-#include "variant.h"
 
 #include <array>
 #include <cstddef>
@@ -13,6 +13,9 @@
 #include <string>
 
 namespace torn {
+
+// What grooving's restriction dialogs write for a field left empty: no bound at all.
+inline constexpr double kNoUpperBound = 100000, kNoLowerBound = 1E-10;
 
 // Where a field sits on the main screen: one of the four restriction groups, or the part's band.
 enum class FieldGroup { Tecnologiques, Maquina, Eina, Altres, Part };
@@ -100,6 +103,22 @@ inline constexpr const char *kRoughingDeflection =
     "Siusplau, introdueixi un valor vàlid a la casella corresponent a la deflexió de desbast";
 inline constexpr const char *kRadius = "Siusplau, introdueixi un valor vàlid a la casella corresponent al radi de la peça";
 inline constexpr const char *kInertia = "Siusplau, introdueixi un valor vàlid a la casella corresponent a la inèrcia";
+// Grooving's own inputs.
+inline constexpr const char *kToolWidth =
+    "Siusplau, introdueixi un valor vàlid a la casella corresponent a l'amplada de l'eina";
+inline constexpr const char *kGrooveDepth =
+    "Siusplau, introdueixi un valor vàlid a la casella corresponent a la profunditat de ranura";
+inline constexpr const char *kGrooveLength =
+    "Siusplau, introdueixi un valor vàlid a la casella corresponent a la longitud de ranura";
+inline constexpr const char *kCuttingForce =
+    "Siusplau, introdueixi un valor vàlid a la casella corresponent a la força de tall";
+inline constexpr const char *kClamping = "Siusplau, esculli la tipologia d'embridament que més s'adapta a la utilitzada";
+inline constexpr const char *kLengthBelowWidth = "La longitud de la ranura no pot ser inferior a l'amplada de l'eina";
+// Facing's own inputs.
+inline constexpr const char *kCuttingForceCp =
+    "Siusplau, introdueixi un valor vàlid a la casella corresponent al coeficient de força de tall Cp";
+inline constexpr const char *kThickness =
+    "Siusplau, introdueixi un valor vàlid a la casella corresponent al gruix a mecanitzar";
 } // namespace msg
 
 // The presence rule: at least one restriction of each kind and direction, checked in this order
@@ -142,6 +161,75 @@ inline constexpr PartInputInfo kPartInputs[] = {
 };
 // The shared part inputs' fields, as the reasons name them.
 inline constexpr int kBHN = 14, kDeflectionFinishing = 15, kE = 16, kRa = 17, kDeflectionRoughing = 18, kL = 19;
+
+// What a program's own input is to the plan.
+enum class InputRole : std::uint8_t { depth, width, length, inertia, force };
+// How it reaches the main screen: typed, and read by the number-entry rule; or written by its dialog,
+// and read as it stands.
+enum class Reading : std::uint8_t { typed, written };
+
+// The inputs each program places after x19 (the geometry, the inertia and Cp), in reading order.
+struct OwnInputInfo {
+    int field;
+    const char *name;
+    const char *startup;
+    const char *symbol;
+    const char *label;
+    const char *unit;
+    double CalcState::*member;
+    const char *message;
+    Reading reading;
+    Check check;
+    InputRole role;
+};
+inline constexpr OwnInputInfo kGroovingInputs[] = {
+    {20, "x20", "3", "amplada", "Amplada eina", "mm", &CalcState::amplada, msg::kToolWidth, Reading::typed, Check::any,
+     InputRole::width},
+    {21, "x21", "10", "an1", "Profunditat ranura", "mm", &CalcState::pranura, msg::kGrooveDepth, Reading::typed,
+     Check::any, InputRole::depth},
+    {22, "x22", "20", "an2", "Longitud ranura", "mm", &CalcState::lranura, msg::kGrooveLength, Reading::typed,
+     Check::any, InputRole::length},
+    {23, "x23", "", "I", "Inèrcia", "mm⁴", &CalcState::I, msg::kInertia, Reading::written, Check::any,
+     InputRole::inertia},
+    // Cp divides the force formulas.
+    {24, "x24", "220", "Cp", "Força de tall", "N/mm²", &CalcState::Cp, msg::kCuttingForce, Reading::typed,
+     Check::nonZero, InputRole::force},
+};
+inline constexpr OwnInputInfo kFacingInputs[] = {
+    {20, "x20", "", "an", "Gruix a mecanitzar", "mm", &CalcState::gruix, msg::kThickness, Reading::written, Check::any,
+     InputRole::depth},
+    {21, "x21", "", "I", "Inèrcia", "mm⁴", &CalcState::I, msg::kInertia, Reading::written, Check::any,
+     InputRole::inertia},
+    {22, "x22", "220", "Cp", "Força de tall", "N/mm²", &CalcState::Cp, msg::kCuttingForceCp, Reading::typed,
+     Check::nonZero, InputRole::force},
+};
+
+// The input of a role in a program's table, or none.
+constexpr const OwnInputInfo *inputOf(std::span<const OwnInputInfo> inputs, InputRole role)
+{
+    for (const OwnInputInfo &i : inputs)
+        if (i.role == role)
+            return &i;
+    return nullptr;
+}
+// Its field, or 0 for none.
+constexpr int fieldOf(std::span<const OwnInputInfo> inputs, InputRole role)
+{
+    const OwnInputInfo *i = inputOf(inputs, role);
+    return i ? i->field : 0;
+}
+
+// Grooving's clamping, an option button each: the first is chosen at start-up and named by the message
+// when none is; `value` is the word the calculation and the jobs use.
+struct ClampingOption {
+    int field;
+    const char *name;
+    const char *value;
+};
+inline constexpr ClampingOption kClampingOptions[] = {
+    {25, "x25", "simple"},
+    {26, "x26", "doble"},
+};
 
 // "x8" for field 8.
 std::string fieldName(int field);

@@ -244,9 +244,7 @@ public:
         : m_job(job), m_program(*job.program), m_variant(variant)
     {
         m_depthField = m_program.field(fieldName(variant.depthField));
-        for (const FieldInfo &f : m_program.fields)
-            if (std::string_view(f.symbol) == "I")
-                m_inertiaField = &f;
+        m_inertiaField = m_program.field(fieldName(variant.inertiaField));
         m_thicknessField = facing ? m_depthField : nullptr;
     }
 

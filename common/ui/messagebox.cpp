@@ -77,7 +77,8 @@ QString chooseFile(QWidget *parent, const FileRequest &request)
     return dialog.selectedFiles().constFirst();
 }
 
-void MessageBoxPort::showMessage(const std::string &text)
+// The box names no field: the person sees where the cursor is.
+void MessageBoxPort::showMessage(const std::string &text, std::string_view /*field*/)
 {
     torn::ui::showMessage(m_parent, QString::fromStdString(text));
 }

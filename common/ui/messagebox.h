@@ -44,7 +44,7 @@ void setFileHandler(FileHandler handler);
 class MessageBoxPort : public MessagePort {
 public:
     explicit MessageBoxPort(QWidget *parent) : m_parent(parent) {}
-    void showMessage(const std::string &text) override;
+    void showMessage(const std::string &text, std::string_view field) override;
 
 private:
     QWidget *m_parent;

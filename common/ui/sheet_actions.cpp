@@ -71,15 +71,10 @@ void SheetTee::recordWarning(const std::string &sentence)
     m_collector.recordWarning(sentence);
     m_screens.recordWarning(sentence);
 }
-void SheetTee::showMessage(const std::string &text)
+void SheetTee::showMessage(const std::string &text, std::string_view field)
 {
-    m_collector.showMessage(text);
-    m_messages.showMessage(text);
-}
-void SheetTee::messageField(std::string_view field)
-{
-    m_collector.messageField(field);
-    m_messages.messageField(field);
+    m_collector.showMessage(text, field);
+    m_messages.showMessage(text, field);
 }
 
 namespace {

@@ -32,8 +32,7 @@ public:
     void recordDiagnostic(Diagnostic diagnostic) override;
     void recordConflict(const std::string &phrase) override;
     void recordWarning(const std::string &sentence) override;
-    void showMessage(const std::string &text) override;
-    void messageField(std::string_view field) override;
+    void showMessage(const std::string &text, std::string_view field) override;
     void fieldRead(std::string_view field, double value) override { m_collector.fieldRead(field, value); }
 
     PlanRecord takeRecord() { return m_collector.take(); }

@@ -56,15 +56,16 @@ TEST_F(Facing, InputChecksInTheirOrder)
         const char *tag;
         Texts overrides;
         const char *message;
+        const char *field;
     } cases[] = {
-        {"finishing deflection before cutting force", {{"x15", "a"}, {"x22", "b"}}, msg::kFinishingDeflection},
-        {"cutting force names Cp", {{"x22", "0"}}, facing::msg::kCuttingForce},
-        {"zero cutting force", {{"x22", "0.0"}}, facing::msg::kCuttingForce},
-        {"hardness of zero", {{"x14", "0,0"}}, msg::kHardness},
-        {"zero distance", {{"x19", "00"}}, msg::kRadius},
-        {"no thickness yet", {{"x20", ""}}, facing::msg::kThickness},
-        {"no inertia yet", {{"x21", ""}}, msg::kInertia},
-        {"thickness before inertia", {{"x20", ""}, {"x21", ""}}, facing::msg::kThickness},
+        {"finishing deflection before cutting force", {{"x15", "a"}, {"x22", "b"}}, msg::kFinishingDeflection, "x15"},
+        {"cutting force names Cp", {{"x22", "0"}}, msg::kCuttingForceCp, "x22"},
+        {"zero cutting force", {{"x22", "0.0"}}, msg::kCuttingForceCp, "x22"},
+        {"hardness of zero", {{"x14", "0,0"}}, msg::kHardness, "x14"},
+        {"zero distance", {{"x19", "00"}}, msg::kRadius, "x19"},
+        {"no thickness yet", {{"x20", ""}}, msg::kThickness, "x20"},
+        {"no inertia yet", {{"x21", ""}}, msg::kInertia, "x21"},
+        {"thickness before inertia", {{"x20", ""}, {"x21", ""}}, msg::kThickness, "x20"},
     };
     for (const Case &c : cases) {
         FacingScreen f;
@@ -72,6 +73,7 @@ TEST_F(Facing, InputChecksInTheirOrder)
         f.calc();
         ASSERT_EQ(f.messages.shown.size(), 1u) << c.tag;
         EXPECT_EQ(f.messages.shown[0], c.message) << c.tag;
+        EXPECT_EQ(f.messages.fields[0], c.field) << c.tag;
         EXPECT_TRUE(f.screens.log.empty()) << c.tag;
     }
 }

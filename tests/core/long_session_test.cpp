@@ -57,8 +57,8 @@ std::vector<const char *> face(const char *thickness, const char *finishDeflecti
 const std::vector<Scenario> kGroovingScenarios = {
     {"worked example", kWorked, groove("10"), "x25", false, "rescil3"},
     {"no restriction", kNone, groove("10"), "x25", true, msg::kNoUpperDepth},
-    {"no clamping", kWorked, groove("10"), "", true, grooving::msg::kClamping},
-    {"groove shorter than tool", kWorked, groove("10", "2.9"), "x25", true, grooving::msg::kLengthBelowWidth},
+    {"no clamping", kWorked, groove("10"), "", true, msg::kClamping},
+    {"groove shorter than tool", kWorked, groove("10", "2.9"), "x25", true, msg::kLengthBelowWidth},
     {"hardness zero", kWorked, groove("10", "20", "0.016", "0"), "x25", true, msg::kHardness},
     {"single entry", kWorked, groove("10", "3"), "x25", false, "rescil1"},
     {"shallow groove", kTight, groove("0.5"), "x25", false, "Q1d"},
@@ -74,7 +74,7 @@ const std::vector<Scenario> kGroovingScenarios = {
 const std::vector<Scenario> kFacingScenarios = {
     {"worked example", kWorked, face("10"), "", false, "rescil3"},
     {"no restriction", kNone, face("10"), "", true, msg::kNoUpperDepth},
-    {"no thickness", kWorked, face(""), "", true, facing::msg::kThickness},
+    {"no thickness", kWorked, face(""), "", true, msg::kThickness},
     {"hardness zero", kWorked, face("10", "0.016", "0"), "", true, msg::kHardness},
     {"single pass", kWorked, face("0,3"), "", false, "rescil1"},
     {"thin part", kTight, face("0,5"), "", false, "Q1d"},

@@ -91,6 +91,7 @@ struct MessageCase {
     const char *tag;
     Texts overrides;
     const char *message;
+    const char *field; // the field the message is about, "" for none
 };
 
 TEST_F(Grooving, InputChecksStopAtTheFirstBadFieldWithItsMessage)
@@ -99,29 +100,29 @@ TEST_F(Grooving, InputChecksStopAtTheFirstBadFieldWithItsMessage)
     const MessageCase cases[] = {
         {"no upper depth bound, even with bad part fields",
          {{"x1", ""}, {"x8", ""}, {"x14", "abc"}},
-         msg::kNoUpperDepth},
-        {"no lower depth bound", {{"x2", ""}}, msg::kNoLowerDepth},
-        {"no upper feed bound", {{"x3", ""}, {"x9", ""}}, msg::kNoUpperFeed},
-        {"no lower feed bound", {{"x4", ""}}, msg::kNoLowerFeed},
-        {"the text 0 in hardness", {{"x14", "0"}}, hardness},
-        {"hardness of zero written otherwise", {{"x14", "0.0"}}, hardness},
-        {"negative hardness", {{"x14", "-180"}}, hardness},
-        {"hardness checked before deflection", {{"x14", "1.2.3"}, {"x15", "x"}}, hardness},
-        {"finishing deflection", {{"x15", ""}}, msg::kFinishingDeflection},
-        {"Young's modulus", {{"x16", "2..1"}}, msg::kYoung},
-        {"roughness", {{"x17", "abc"}}, msg::kRoughness},
-        {"roughing deflection", {{"x18", "0"}}, msg::kRoughingDeflection},
-        {"distance names the radius", {{"x19", "a"}}, msg::kRadius},
-        {"zero distance", {{"x19", "0,0"}}, msg::kRadius},
-        {"tool width", {{"x20", "0"}}, grooving::msg::kToolWidth},
-        {"groove depth 0", {{"x21", "0"}}, grooving::msg::kGrooveDepth},
-        {"groove length with two points", {{"x22", "1.5.2"}}, grooving::msg::kGrooveLength},
-        {"inertia never computed", {{"x23", ""}}, msg::kInertia},
-        {"cutting force", {{"x24", "-"}}, grooving::msg::kCuttingForce},
-        {"zero cutting force", {{"x24", "00"}}, grooving::msg::kCuttingForce},
-        {"groove shorter than the tool", {{"x22", "2.9"}}, grooving::msg::kLengthBelowWidth},
+         msg::kNoUpperDepth, ""},
+        {"no lower depth bound", {{"x2", ""}}, msg::kNoLowerDepth, ""},
+        {"no upper feed bound", {{"x3", ""}, {"x9", ""}}, msg::kNoUpperFeed, ""},
+        {"no lower feed bound", {{"x4", ""}}, msg::kNoLowerFeed, ""},
+        {"the text 0 in hardness", {{"x14", "0"}}, hardness, "x14"},
+        {"hardness of zero written otherwise", {{"x14", "0.0"}}, hardness, "x14"},
+        {"negative hardness", {{"x14", "-180"}}, hardness, "x14"},
+        {"hardness checked before deflection", {{"x14", "1.2.3"}, {"x15", "x"}}, hardness, "x14"},
+        {"finishing deflection", {{"x15", ""}}, msg::kFinishingDeflection, "x15"},
+        {"Young's modulus", {{"x16", "2..1"}}, msg::kYoung, "x16"},
+        {"roughness", {{"x17", "abc"}}, msg::kRoughness, "x17"},
+        {"roughing deflection", {{"x18", "0"}}, msg::kRoughingDeflection, "x18"},
+        {"distance names the radius", {{"x19", "a"}}, msg::kRadius, "x19"},
+        {"zero distance", {{"x19", "0,0"}}, msg::kRadius, "x19"},
+        {"tool width", {{"x20", "0"}}, msg::kToolWidth, "x20"},
+        {"groove depth 0", {{"x21", "0"}}, msg::kGrooveDepth, "x21"},
+        {"groove length with two points", {{"x22", "1.5.2"}}, msg::kGrooveLength, "x22"},
+        {"inertia never computed", {{"x23", ""}}, msg::kInertia, "x23"},
+        {"cutting force", {{"x24", "-"}}, msg::kCuttingForce, "x24"},
+        {"zero cutting force", {{"x24", "00"}}, msg::kCuttingForce, "x24"},
+        {"groove shorter than the tool", {{"x22", "2.9"}}, msg::kLengthBelowWidth, "x22"},
         {"restriction text no dialog writes", {{"x5", "abc"}},
-         "Siusplau, introdueixi un valor vàlid a la casella corresponent a avmax"},
+         "Siusplau, introdueixi un valor vàlid a la casella corresponent a avmax", "x5"},
     };
     for (const MessageCase &c : cases) {
         GroovingScreen fresh;
@@ -129,6 +130,7 @@ TEST_F(Grooving, InputChecksStopAtTheFirstBadFieldWithItsMessage)
         fresh.calc();
         ASSERT_EQ(fresh.messages.shown.size(), 1u) << c.tag;
         EXPECT_EQ(fresh.messages.shown[0], c.message) << c.tag;
+        EXPECT_EQ(fresh.messages.fields[0], c.field) << c.tag;
         EXPECT_TRUE(fresh.screens.log.empty()) << c.tag;
     }
 }
@@ -137,7 +139,8 @@ TEST_F(Grooving, NoClampingChosenAsksForOne)
 {
     fields.options = {{"x25", false}, {"x26", false}};
     calc();
-    EXPECT_EQ(messages.shown, std::vector<std::string>{grooving::msg::kClamping});
+    EXPECT_EQ(messages.shown, std::vector<std::string>{msg::kClamping});
+    EXPECT_EQ(messages.fields, std::vector<std::string>{"x25"}); // the start-up option
 }
 
 TEST_F(Grooving, FieldsConvertedBeforeAFailureKeepTheirTextsAndValues)
@@ -464,10 +467,10 @@ TEST_F(Grooving, UndefinedArithmeticEndsTheClickWithAPlainMessage)
     const MessageCase cases[] = {
         {"negative finishing feed under a power",
          {{"x17", "-0,8"}, {"x2", "-1"}, {"x4", "-1"}, {"x7", "-1"}, {"x6", "-1"}},
-         impossible::kFinishingFeed},
-        {"roughing depth of zero", {{"x18", "0.0"}, {"x2", "-1"}, {"x6", "-1"}}, impossible::kRoughingDepth},
-        {"first passes beyond the count's range", {{"x21", "1000000"}, {"x22", "2000000"}}, impossible::kPassCount},
-        {"forces beyond the range of a double", {{"x16", "1E300"}, {"x23", "1E300"}}, impossible::kForce},
+         impossible::kFinishingFeed, ""},
+        {"roughing depth of zero", {{"x18", "0.0"}, {"x2", "-1"}, {"x6", "-1"}}, impossible::kRoughingDepth, ""},
+        {"first passes beyond the count's range", {{"x21", "1000000"}, {"x22", "2000000"}}, impossible::kPassCount, ""},
+        {"forces beyond the range of a double", {{"x16", "1E300"}, {"x23", "1E300"}}, impossible::kForce, ""},
     };
     for (const MessageCase &c : cases) {
         GroovingScreen f;
@@ -475,6 +478,7 @@ TEST_F(Grooving, UndefinedArithmeticEndsTheClickWithAPlainMessage)
         f.calc();
         ASSERT_EQ(f.messages.shown.size(), 1u) << c.tag;
         EXPECT_EQ(f.messages.shown[0], c.message) << c.tag;
+        EXPECT_EQ(f.messages.fields[0], c.field) << c.tag; // the arithmetic names no field
         EXPECT_TRUE(f.shown().empty()) << c.tag;
     }
 }
@@ -482,10 +486,10 @@ TEST_F(Grooving, UndefinedArithmeticEndsTheClickWithAPlainMessage)
 TEST_F(Grooving, UndefinedDoubleClampingFormulaEndsTheClickWithAPlainMessage)
 {
     const MessageCase cases[] = {
-        {"distance plus deflection zero", {{"x15", "-28"}}, impossible::kDoubleClamping},
-        {"deflection of zero", {{"x15", "0.0"}}, impossible::kDoubleClamping},
-        {"negative deflection", {{"x15", "-1"}}, impossible::kDoubleClamping},
-        {"groove depth of zero", {{"x21", "0.0"}, {"x2", "-1"}, {"x6", "-1"}}, impossible::kDoubleClamping},
+        {"distance plus deflection zero", {{"x15", "-28"}}, impossible::kDoubleClamping, ""},
+        {"deflection of zero", {{"x15", "0.0"}}, impossible::kDoubleClamping, ""},
+        {"negative deflection", {{"x15", "-1"}}, impossible::kDoubleClamping, ""},
+        {"groove depth of zero", {{"x21", "0.0"}, {"x2", "-1"}, {"x6", "-1"}}, impossible::kDoubleClamping, ""},
     };
     for (const MessageCase &c : cases) {
         GroovingScreen f;
@@ -494,6 +498,7 @@ TEST_F(Grooving, UndefinedDoubleClampingFormulaEndsTheClickWithAPlainMessage)
         f.calc();
         ASSERT_EQ(f.messages.shown.size(), 1u) << c.tag;
         EXPECT_EQ(f.messages.shown[0], c.message) << c.tag;
+        EXPECT_EQ(f.messages.fields[0], c.field) << c.tag; // the arithmetic names no field
         EXPECT_TRUE(f.shown().empty()) << c.tag;
     }
 }

@@ -104,6 +104,13 @@ TEST(PlanJob, ClampingAndLeftOutFieldsComeFromTheJobOrTheStartUpState)
     EXPECT_EQ(d.outcome, Outcome::message);
     EXPECT_EQ(d.message, impossible::kDoubleClamping);
     EXPECT_NE(planJob(grooving::program(), simple).message, impossible::kDoubleClamping);
+
+    // A word that is no option chooses none: the message names the start-up option.
+    JobTexts other = groovingExample();
+    other.clamping = "triple";
+    const PlanRecord o = planJob(grooving::program(), other);
+    EXPECT_EQ(o.message, msg::kClamping);
+    EXPECT_EQ(o.field, "x25");
 }
 
 } // namespace

@@ -42,7 +42,12 @@ public:
 class FakeMessages : public MessagePort {
 public:
     std::vector<std::string> shown;
-    void showMessage(const std::string &text) override { shown.push_back(text); }
+    std::vector<std::string> fields; // the field each message is about, "" for none
+    void showMessage(const std::string &text, std::string_view field) override
+    {
+        shown.push_back(text);
+        fields.emplace_back(field);
+    }
 };
 
 // Keeps the current state of every control and the log of every operation.

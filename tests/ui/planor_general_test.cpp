@@ -154,7 +154,7 @@ private slots:
         field("x21")->setText(QStringLiteral("1000"));
         w->findChild<QPushButton *>("calcular")->click();
         QCOMPARE(messages.size(), 1);
-        QCOMPARE(messages.front(), QString::fromUtf8(torn::facing::msg::kThickness)); // x20 still empty
+        QCOMPARE(messages.front(), QString::fromUtf8(torn::msg::kThickness)); // x20 still empty
         QCOMPARE(visibleTopLevels(), QStringList{"General"});
     }
 
