@@ -26,8 +26,15 @@ const QString *find(const std::map<QString, QString> &texts, const QString &name
 
 } // namespace
 
-DialogSwitches DialogSwitches::sulcam() { return {torn::kGrooving.dialogsWriteNoBound, true, "x23"}; }
-DialogSwitches DialogSwitches::planor() { return {torn::kFacing.dialogsWriteNoBound, false, "x21"}; }
+// The inertia dialog writes the field the program's table gives the inertia.
+DialogSwitches DialogSwitches::sulcam()
+{
+    return {torn::kGrooving.dialogsWriteNoBound, true, inputOf(torn::kGrooving.inputs, InputRole::inertia)->name};
+}
+DialogSwitches DialogSwitches::planor()
+{
+    return {torn::kFacing.dialogsWriteNoBound, false, inputOf(torn::kFacing.inputs, InputRole::inertia)->name};
+}
 
 DialogSet::DialogSet(QWidget *mainScreen, DialogSwitches switches) : m_main(mainScreen), m_switches(switches)
 {

@@ -17,7 +17,7 @@ namespace torn::ui {
 struct DialogSwitches {
     bool noBoundValues;        // sulcam's acceptance: empty fields give 100000 / 1E-10 written in white; planor: the two-pass acceptance
     bool altresFromText2;      // sulcam's focus order of Altres starts at Text2
-    const char *inertiaTarget; // "x23" in sulcam, "x21" in planor
+    const char *inertiaTarget; // the inertia's field: "x23" in sulcam, "x21" in planor
     static DialogSwitches sulcam();
     static DialogSwitches planor();
 };
