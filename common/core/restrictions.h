@@ -215,8 +215,11 @@ constexpr const OwnInputInfo *inputOf(std::span<const OwnInputInfo> inputs, Inpu
 // Its field, or 0 for none.
 constexpr int fieldOf(std::span<const OwnInputInfo> inputs, InputRole role)
 {
-    const OwnInputInfo *i = inputOf(inputs, role);
-    return i ? i->field : 0;
+    // A loop of its own, not inputOf: the sanitizers' build refuses a pointer compared in a constant.
+    for (const OwnInputInfo &i : inputs)
+        if (i.role == role)
+            return i.field;
+    return 0;
 }
 
 // Grooving's clamping, an option button each: the first is chosen at start-up and named by the message
