@@ -1,6 +1,6 @@
 #pragma once
 // What the pictures share of the sheet's typography: its typeface, the labels' number notation and
-// the ticks of an axis. Internal to the pictures.
+// the ticks of an axis. The sheet's page takes its typeface from here too.
 #include <QFont>
 #include <QString>
 

@@ -2,6 +2,7 @@
 
 #include "sheet_model.h"
 
+#include "picture_style.h"
 #include "pictures.h"
 #include "staircase.h"
 
@@ -52,14 +53,8 @@ public:
     QRectF rect(double x, double y, double w, double h) const { return {x * k, y * k, w * k, h * k}; }
     QPointF at(double x, double y) const { return {x * k, y * k}; }
 
-    static QFont font(double points, bool bold = false)
-    {
-        QFont f(QStringLiteral("Arial"));
-        f.setStyleHint(QFont::SansSerif);
-        f.setPointSizeF(points);
-        f.setBold(bold);
-        return f;
-    }
+    // The sheet's typeface, the one its pictures are drawn in.
+    static QFont font(double points, bool bold = false) { return pictures::style::font(points, bold); }
 
     // Draws text wrapped to the width; returns the height it took, in millimetres.
     double text(double x, double y, double w, const QString &s, const QFont &f, int align = Qt::AlignLeft)
@@ -590,6 +585,15 @@ void beginPage(QPainter &painter, double scale)
         painter.scale(scale, scale);
 }
 
+// The first page of a job, fitted to what the printer leaves of it; returns the scale.
+double beginFittedPage(QPainter &painter, QPagedPaintDevice &device)
+{
+    const QRectF area = device.pageLayout().paintRect(QPageLayout::Millimeter);
+    const double fit = std::min({1.0, area.width() / kWidth, area.height() / kHeight});
+    beginPage(painter, fit);
+    return fit;
+}
+
 // The sheet page after page: a block goes where it fits whole, else to a continuation page that
 // names the job; a block longer than a page goes on with its heading repeated. Every page but the
 // last says, in its footer, that the sheet goes on.
@@ -752,9 +756,7 @@ private:
 void paintSheet(QPainter &painter, QPagedPaintDevice &device, const SheetJob &job)
 {
     const Model m = buildModel(job);
-    const QRectF area = device.pageLayout().paintRect(QPageLayout::Millimeter);
-    const double fit = std::min({1.0, area.width() / kWidth, area.height() / kHeight});
-    beginPage(painter, fit);
+    const double fit = beginFittedPage(painter, device);
     Page page(painter, device.logicalDpiX() / 25.4);
     Flow(page, device, m, fit).paint();
     painter.restore();
@@ -763,9 +765,7 @@ void paintSheet(QPainter &painter, QPagedPaintDevice &device, const SheetJob &jo
 void paintChartsPage(QPainter &painter, QPagedPaintDevice &device, const SheetJob &job)
 {
     const Model m = buildModel(job);
-    const QRectF area = device.pageLayout().paintRect(QPageLayout::Millimeter);
-    const double fit = std::min({1.0, area.width() / kWidth, area.height() / kHeight});
-    beginPage(painter, fit);
+    beginFittedPage(painter, device);
     Page page(painter, device.logicalDpiX() / 25.4);
     page.text(0, 0, kWidth, m.title + QStringLiteral(" · gràfics"), Page::font(11, true));
     const QFont f = Page::font(9);

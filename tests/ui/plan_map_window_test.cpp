@@ -5,6 +5,7 @@
 
 #include "messagebox.h"
 #include "plan_map_window.h"
+#include "sulcam_calculation.h"
 #include "ui_fixture.h"
 
 #include <QApplication>
@@ -66,20 +67,7 @@ void PlanMapWindowTest::cleanup()
 
 QWidget *PlanMapWindowTest::calculate(const QByteArray &fields)
 {
-    const QString path = m_dir.filePath(QStringLiteral("eix.sulcam"));
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return nullptr;
-    f.write(R"({"program": "sulcam", "version": 1, "fields": {)" + fields + "}}");
-    f.close();
-    if (!m_main->openJob(path))
-        return nullptr;
-    torn::testing::press(m_main.get(), "calcular");
-    for (torn::Screen s : {torn::Screen::rescil1, torn::Screen::rescil2, torn::Screen::rescil41, torn::Screen::rescil3,
-                           torn::Screen::Formres1})
-        if (QWidget *w = m_main->screens().window(s); w && w->isVisible())
-            return QTest::qWaitForWindowActive(w) ? w : nullptr;
-    return nullptr;
+    return torn::testing::calculateJob(*m_main, m_dir, fields);
 }
 
 torn::ui::PlanMapWindow *PlanMapWindowTest::openMap(QWidget *screen, double *ms)

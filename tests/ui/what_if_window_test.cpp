@@ -6,6 +6,7 @@
 #include "messagebox.h"
 #include "restriction_dialog.h"
 #include "sheet_actions.h"
+#include "sulcam_calculation.h"
 #include "ui_fixture.h"
 #include "picture_view.h"
 #include "what_if_window.h"
@@ -77,26 +78,10 @@ void WhatIfWindowTest::cleanup()
 
 QWidget *WhatIfWindowTest::calculate(const QByteArray &fields, const QString &name)
 {
-    const QString path = m_dir.filePath(name);
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return nullptr;
-    f.write(R"({"program": "sulcam", "version": 1, "fields": {)" + fields + "}}");
-    f.close();
-    if (!m_main->openJob(path))
-        return nullptr;
-    return pressCalcular();
+    return torn::testing::calculateJob(*m_main, m_dir, fields, name);
 }
 
-QWidget *WhatIfWindowTest::pressCalcular()
-{
-    torn::testing::press(m_main.get(), "calcular");
-    for (torn::Screen s : {torn::Screen::rescil1, torn::Screen::rescil2, torn::Screen::rescil41, torn::Screen::rescil3,
-                           torn::Screen::Formres1})
-        if (QWidget *w = m_main->screens().window(s); w && w->isVisible())
-            return QTest::qWaitForWindowActive(w) ? w : nullptr;
-    return nullptr;
-}
+QWidget *WhatIfWindowTest::pressCalcular() { return torn::testing::pressCalcular(*m_main); }
 
 QWidget *WhatIfWindowTest::pressCalcular(torn::Screen expected)
 {
