@@ -497,7 +497,8 @@ bool update(const QString &path, const std::function<QString(Library &)> &edit, 
     if (!cause)
         cause = file.commit();
     if (cause)
-        return fail(files::systemReason(cause) + QStringLiteral(", i el fitxer que hi havia no ha canviat"));
+        return fail(files::systemReason(cause) + (missing ? QStringLiteral(", i no s'ha creat cap fitxer")
+                                                          : QStringLiteral(", i el fitxer que hi havia no ha canviat")));
     if (written)
         *written = std::move(library);
     return true;

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -229,6 +230,33 @@ TEST_F(LibraryCli, ImportMergesByIdentifierAndExportKeepsEveryField)
     ASSERT_TRUE(lib2.open(QIODevice::ReadOnly) && jf2.open(QIODevice::ReadOnly));
     EXPECT_EQ(lib2.readAll(), libBytes);
     EXPECT_EQ(jf2.readAll(), jobBytes);
+}
+
+// A disk too full for the library (the size limit of the process): one sentence that says whether a
+// library was there, exit 2, and the library as it was, or none.
+TEST_F(LibraryCli, AFullDiskLeavesTheLibraryAsItWas)
+{
+    // Entries longer than the limit; the lock file (a process number and a host name) stays within it.
+    const QByteArray longName = "ranurador " + QByteArray(400, 'x');
+    const QString shared = file("compartida.json", libraryWith("5", kId, longName));
+    const QString limit = QStringLiteral("--fsize=200");
+    Result r = run("/usr/bin/prlimit", {limit, torn::testing::sulcamExe, "--import-library", shared});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(r.err.contains("No s'ha pogut desar la biblioteca \"biblioteca.json\": ")) << r.err.constData();
+    EXPECT_TRUE(r.err.endsWith(", i no s'ha creat cap fitxer.\n")) << r.err.constData();
+    EXPECT_FALSE(QFileInfo::exists(userLibrary()));
+
+    ASSERT_EQ(run(torn::testing::sulcamExe, {"--import-library", shared}).status, 0);
+    QFile lib(userLibrary());
+    ASSERT_TRUE(lib.open(QIODevice::ReadOnly));
+    const QByteArray before = lib.readAll();
+    lib.close();
+    const QString other = file("altre.json", libraryWith("6", "1b5e7e8a-58b4-4c5e-9a43-2d1f0c6a7d11", longName));
+    r = run("/usr/bin/prlimit", {limit, torn::testing::sulcamExe, "--import-library", other});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(r.err.endsWith(", i el fitxer que hi havia no ha canviat.\n")) << r.err.constData();
+    ASSERT_TRUE(lib.open(QIODevice::ReadOnly));
+    EXPECT_EQ(lib.readAll(), before);
 }
 
 } // namespace
