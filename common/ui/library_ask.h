@@ -10,5 +10,8 @@ namespace torn::ui {
 QString askName(QWidget *parent, const QString &title, const QString &current);
 // Whether the person confirms with the `yes` button; cancelling is the default.
 bool confirm(QWidget *parent, const QString &text, const QString &yes);
+// One value's change as every question and notice of the library words it: "akmax 5 → 4", an empty
+// text said as "buit".
+QString changeText(const QString &symbol, const QString &before, const QString &after);
 
 } // namespace torn::ui

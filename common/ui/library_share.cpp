@@ -2,6 +2,8 @@
 // identifier. A conflicting edit of an entry is asked about entry by entry, never settled silently.
 #include "library_window.h"
 
+#include "library_ask.h"
+
 #include "main_screen.h"
 #include "messagebox.h"
 
@@ -37,8 +39,7 @@ QString differences(const library::Entry &here, const library::Entry &imported)
     if (here.name != imported.name)
         said << QStringLiteral("el nom «%1» → «%2»").arg(here.name, imported.name);
     for (const library::ValueChange &c : library::valueChanges(here.kind, here.values, imported.values))
-        said << QStringLiteral("%1 %2 → %3").arg(c.symbol, c.before.isEmpty() ? QStringLiteral("buit") : c.before,
-                                                c.after.isEmpty() ? QStringLiteral("buit") : c.after);
+        said << changeText(c.symbol, c.before, c.after);
     if (here.note != imported.note)
         said << QStringLiteral("la nota");
     if (here.programs != imported.programs)

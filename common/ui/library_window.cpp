@@ -74,8 +74,7 @@ QString changeList(const std::vector<library::ValueChange> &changes)
 {
     QStringList said;
     for (const library::ValueChange &c : changes)
-        said << QStringLiteral("%1 %2 → %3").arg(c.symbol, c.before.isEmpty() ? QStringLiteral("buit") : c.before,
-                                                c.after.isEmpty() ? QStringLiteral("buit") : c.after);
+        said << changeText(c.symbol, c.before, c.after);
     return said.join(QStringLiteral(", "));
 }
 
@@ -141,7 +140,6 @@ void saveGroup(QWidget *parent, MainScreen &main, library::Kind kind)
                      .arg(old.name, library::kindTitle(kind).toLower(), changeList(changes)),
                  QStringLiteral("Substitueix")))
         return;
-    library::Entry now;
     if (!changes.empty() &&
         !library::update(
             libraryPath(),
@@ -158,7 +156,6 @@ void saveGroup(QWidget *parent, MainScreen &main, library::Kind kind)
                 there->changed = library::now();
                 if (const QString wrong = library::entryFault(*there); !wrong.isEmpty())
                     return QStringLiteral("l'entrada «%1» %2, i la biblioteca no s'ha tocat").arg(old.name, wrong);
-                now = *there;
                 return QString();
             },
             nullptr, &error)) {
@@ -217,6 +214,12 @@ QString askName(QWidget *parent, const QString &title, const QString &current)
     return ok ? name.trimmed() : QString();
 }
 
+QString changeText(const QString &symbol, const QString &before, const QString &after)
+{
+    const auto said = [](const QString &text) { return text.isEmpty() ? QStringLiteral("buit") : text; };
+    return QStringLiteral("%1 %2 → %3").arg(symbol, said(before), said(after));
+}
+
 bool confirm(QWidget *parent, const QString &text, const QString &yes)
 {
     if (questionHandler())
@@ -256,8 +259,7 @@ void noticeOnOpening(MainScreen &main, const jobs::Job &job)
             notice.canTake = true;
             QStringList changes;
             for (const library::FieldChange &c : s.changes)
-                changes << QStringLiteral("%1 %2 → %3").arg(c.symbol, c.job.isEmpty() ? QStringLiteral("buit") : c.job,
-                                                            c.library.isEmpty() ? QStringLiteral("buit") : c.library);
+                changes << changeText(c.symbol, c.job, c.library);
             lines << QStringLiteral("%1 ha canviat a la biblioteca: %2.").arg(group, changes.join(QStringLiteral(", ")));
         } else if (s.state == library::RefState::unknown) {
             notice.canImport = true;
