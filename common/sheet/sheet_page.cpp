@@ -28,6 +28,8 @@ using namespace detail;
 // gets the whole page reduced, which is why the drawing carries a scale bar besides its stated scale.
 constexpr double kWidth = 186;
 constexpr double kHeight = 273;
+// Where a page after a job's first starts its content, below the head that names the job.
+constexpr double kContentTop = 13;
 constexpr double kLine = 3.9; // mm per line of 8-point text
 // The lowest a block may reach: the footer's rule is at kHeight - 4.
 constexpr double kBottom = kHeight - 6;
@@ -574,6 +576,20 @@ std::vector<Block> blocksBelow(const Model &m)
     return blocks;
 }
 
+// The head of every page after a job's first: its heading, then the job and its date under a rule, as
+// the first page names them. Returns where the page's content starts.
+double pageHeader(Page &page, const Model &m, const QString &heading)
+{
+    page.text(0, 0, kWidth, heading, Page::font(11, true));
+    const QFont f = Page::font(9);
+    page.text(0, 6, 25, QStringLiteral("Feina:"), f);
+    page.cell(25, 6, 90, m.job, Page::font(9, true));
+    page.text(118, 6, 25, QStringLiteral("Data i hora:"), f);
+    page.cell(143, 6, 43, m.when, f);
+    page.line(0, 11, kWidth, 11, 0.5);
+    return kContentTop;
+}
+
 // Sets the painter up for a page of the sheet, reduced by `scale` where the printer leaves less than
 // the page is designed for; restored at the page's end.
 void beginPage(QPainter &painter, double scale)
@@ -731,19 +747,11 @@ private:
         m_device.newPage();
         beginPage(m_page.p, m_scale);
         ++m_pageNumber;
-        m_page.text(0, 0, kWidth, QStringLiteral("%1 · full %2").arg(m.title).arg(m_pageNumber), Page::font(11, true));
-        const QFont f = Page::font(9);
-        m_page.text(0, 6, 25, QStringLiteral("Feina:"), f);
-        m_page.cell(25, 6, 90, m.job, Page::font(9, true));
-        m_page.text(118, 6, 25, QStringLiteral("Data i hora:"), f);
-        m_page.cell(143, 6, 43, m.when, f);
-        m_page.line(0, 11, kWidth, 11, 0.5);
-        y = kContentTop;
+        y = pageHeader(m_page, m, QStringLiteral("%1 · full %2").arg(m.title).arg(m_pageNumber));
     }
 
     static constexpr double kMinDrawingRoom = 30, kMinShrunkRoom = 45;
     static constexpr double kHeading = 6; // a block's heading and its rule
-    static constexpr double kContentTop = 13;
     Page &m_page;
     QPagedPaintDevice &m_device;
     const Model &m;
@@ -767,14 +775,7 @@ void paintChartsPage(QPainter &painter, QPagedPaintDevice &device, const SheetJo
     const Model m = buildModel(job);
     beginFittedPage(painter, device);
     Page page(painter, device.logicalDpiX() / 25.4);
-    page.text(0, 0, kWidth, m.title + QStringLiteral(" · gràfics"), Page::font(11, true));
-    const QFont f = Page::font(9);
-    page.text(0, 6, 25, QStringLiteral("Feina:"), f);
-    page.cell(25, 6, 90, m.job, Page::font(9, true));
-    page.text(118, 6, 25, QStringLiteral("Data i hora:"), f);
-    page.cell(143, 6, 43, m.when, f);
-    page.line(0, 11, kWidth, 11, 0.5);
-    double y = 13;
+    double y = pageHeader(page, m, m.title + QStringLiteral(" · gràfics"));
     if (job.program) {
         y = page.heading(y, QStringLiteral("MAPA DEL PLA"));
         const pictures::PlanMap map = pictures::planMap(job.record, *job.program->variant);
