@@ -42,7 +42,9 @@ inline JobTexts randomJob(const ProgramInfo &program, std::mt19937 &rng)
     JobTexts job;
     const bool sentinels = grooving && unit(rng) < 0.5;
     for (int n = 1; n <= 13; ++n) {
-        const std::string field = "x" + std::to_string(n);
+        // Built in two steps: GCC 12 at -O2 warns falsely (-Wrestrict) on "x" + std::to_string(n).
+        std::string field = "x";
+        field += std::to_string(n);
         const FieldInfo *f = program.field(field);
         const std::string_view symbol = f->symbol;
         const bool maximum = symbol.ends_with("max");
