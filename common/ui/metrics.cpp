@@ -62,6 +62,12 @@ protected:
     }
 };
 
+QObject *borderPainter()
+{
+    static BorderOverField *const painter = new BorderOverField;
+    return painter;
+}
+
 void fieldLook(QLineEdit *field, const QColor &background, bool border)
 {
     field->setFont(arial(8.25));
@@ -76,10 +82,8 @@ void fieldLook(QLineEdit *field, const QColor &background, bool border)
     // The text keeps clear of the border by its width.
     const int margin = border ? 1 : 0;
     field->setTextMargins(margin, margin, margin, margin);
-    if (border) {
-        static BorderOverField *const painter = new BorderOverField;
-        field->installEventFilter(painter);
-    }
+    if (border)
+        field->installEventFilter(borderPainter());
 }
 
 } // namespace
@@ -114,8 +118,11 @@ void paintLabel(QLabel *label, const QColor *background, bool border, Qt::Alignm
         label->setPalette(pal);
     }
     label->setAutoFillBackground(background != nullptr);
-    label->setFrameStyle(border ? QFrame::Box | QFrame::Plain : QFrame::NoFrame);
-    label->setLineWidth(1);
+    label->setFrameStyle(QFrame::NoFrame);
+    const int margin = border ? 1 : 0;
+    label->setContentsMargins(margin, margin, margin, margin);
+    if (border)
+        label->installEventFilter(borderPainter());
 }
 
 void styleN(QLabel *label, double points)
