@@ -3,18 +3,19 @@
 #include "file_ops.h"
 #include "picture_style.h"
 #include "restrictions.h"
+#include "svg_entry.h"
 
 #include <QBuffer>
 #include <QClipboard>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QLibrary>
 #include <QImage>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
-#include <QSvgGenerator>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -429,6 +430,18 @@ std::optional<PictureFormat> pictureFormat(const QString &path)
     return std::nullopt;
 }
 
+namespace {
+
+// The SVG module's entry, loaded beside the window modules the first time a picture is saved as SVG.
+SvgEntry svgEntry()
+{
+    static QLibrary module(QCoreApplication::applicationDirPath() + QStringLiteral("/" TORNEIG_MODULE_DIR "/") +
+                           QLatin1String(kSvgModuleName));
+    return reinterpret_cast<SvgEntry>(module.resolve(kSvgEntryName));
+}
+
+} // namespace
+
 bool savePicture(const QString &path, const Painting &paint, QSizeF size, const QString &title, QString *error)
 {
     auto fail = [&](const QString &why) {
@@ -451,18 +464,11 @@ bool savePicture(const QString &path, const Painting &paint, QSizeF size, const 
         break;
     }
     case PictureFormat::svg: {
-        QSvgGenerator svg;
-        svg.setOutputDevice(&bytes);
-        svg.setResolution(96);
-        const QSize px(qRound(size.width() * 96 / 25.4), qRound(size.height() * 96 / 25.4));
-        svg.setSize(px);
-        svg.setViewBox(QRect(QPoint(0, 0), px));
-        svg.setTitle(title);
-        QPainter painter;
-        if (!painter.begin(&svg))
+        const SvgEntry write = svgEntry();
+        if (!write)
+            return fail(QStringLiteral("no s'ha pogut carregar el mòdul que escriu SVG (%1)").arg(QLatin1String(kSvgModuleName)));
+        if (!write(&bytes, paint, size, title))
             return fail(QStringLiteral("la imatge no s'ha pogut començar"));
-        paint(painter, QRectF(QPointF(0, 0), QSizeF(px)));
-        painter.end();
         break;
     }
     case PictureFormat::pdf: {
