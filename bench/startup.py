@@ -237,16 +237,26 @@ def main():
         print(f"{name:<8} {m[1]:6.1f} ({m[0]:5.1f}–{m[2]:5.1f}) {med(name, 'cpu'):7.1f} "
               f"{f[1]:6.1f} ({f[0]:5.1f}–{f[2]:5.1f}) {med(name, 'cpu_frame'):7.1f} "
               f"{med(name, 'hwm'):10.1f} {med(name, 'anon'):12.2f} {closed:>3}/{len(results[name])}")
-    print("\nAgainst the floor of this run (targets: start-up ≤ 1.10×, anonymous memory ≤ floor + 2 MiB)")
+    print("\nAgainst the floor of this run (targets: map ≤ 1.05×, first frame ≤ 1.10×, anonymous memory ≤ floor + 2 MiB)")
     for name in names[1:]:
         ratios = {k: med(name, k) / med("floor", k) for k in ("ms", "cpu", "frame", "cpu_frame")}
         delta = med(name, "anon") - med("floor", "anon")
         print(f"{name:<8} map {ratios['ms']:.2f}× (CPU {ratios['cpu']:.2f}×) "
-              f"{'met' if ratios['ms'] <= 1.10 else 'MISSED'}; "
+              f"{'met' if ratios['ms'] <= 1.05 else 'MISSED'}; "
               f"first frame {ratios['frame']:.2f}× (CPU {ratios['cpu_frame']:.2f}×) "
               f"{'met' if ratios['frame'] <= 1.10 else 'MISSED'}; "
               f"RssAnon {delta:+.2f} MiB {'met' if delta <= 2 else 'MISSED'}; "
               f"VmHWM {med(name, 'hwm') - med('floor', 'hwm'):+.2f} MiB")
+    # A slow spell of the machine slows every program of a round alike: each run against the floor's
+    # run of the same round is steadier than the ratio of the medians on a machine shared with others.
+    print("\nPaired by round (each run against the floor's run of its round): median (q1–q3)")
+    for name in names[1:]:
+        line = []
+        for key, label in (("ms", "map"), ("frame", "first frame"), ("cpu_frame", "CPU to first frame")):
+            pairs = [r[key] / f[key] for r, f in zip(results[name], results["floor"])]
+            q = statistics.quantiles(pairs, n=4) if len(pairs) > 1 else [pairs[0]] * 3
+            line.append(f"{label} {q[1]:.2f}× ({q[0]:.2f}–{q[2]:.2f})")
+        print(f"{name:<8} " + "; ".join(line))
     if args.callgrind:
         print(f"\nInstructions to the first frame (callgrind, {args.callgrind} starts each; min–max)"
               " (target: first frame ≤ 1.08× the floor's)")
