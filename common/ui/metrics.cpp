@@ -41,30 +41,44 @@ QFont msSansSerif(double points)
 
 namespace {
 
-// Draws a one-pixel black border over a field once the field has painted itself: a plain QLineEdit
-// stays a plain QLineEdit, and no style sheet has to be parsed and polished for each such field.
-class BorderOverField : public QObject {
+// Draws a one-pixel border over a widget once it has painted itself: a plain QLineEdit or QLabel stays
+// plain, with no style sheet to parse and polish and no frame for the style to draw. A field's border
+// is black; a label's is in its text colour, where QFrame's plain box drew it.
+class BorderOver : public QObject {
+public:
+    explicit BorderOver(bool textColour) : m_textColour(textColour) {}
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() != QEvent::Paint)
             return false;
         watched->event(event);
-        auto *field = static_cast<QWidget *>(watched);
+        auto *widget = static_cast<QWidget *>(watched);
+        const QColor colour = m_textColour ? widget->palette().color(QPalette::WindowText) : kBlack;
         // Four filled edges, one logical pixel wide at any scale.
-        QPainter p(field);
-        const QRect r = field->rect();
-        p.fillRect(QRect(r.left(), r.top(), r.width(), 1), kBlack);
-        p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), kBlack);
-        p.fillRect(QRect(r.left(), r.top(), 1, r.height()), kBlack);
-        p.fillRect(QRect(r.right(), r.top(), 1, r.height()), kBlack);
+        QPainter p(widget);
+        const QRect r = widget->rect();
+        p.fillRect(QRect(r.left(), r.top(), r.width(), 1), colour);
+        p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), colour);
+        p.fillRect(QRect(r.left(), r.top(), 1, r.height()), colour);
+        p.fillRect(QRect(r.right(), r.top(), 1, r.height()), colour);
         return true;
     }
+
+private:
+    const bool m_textColour;
 };
 
-QObject *borderPainter()
+QObject *fieldBorder()
 {
-    static BorderOverField *const painter = new BorderOverField;
+    static BorderOver *const painter = new BorderOver(false);
+    return painter;
+}
+
+QObject *labelBorder()
+{
+    static BorderOver *const painter = new BorderOver(true);
     return painter;
 }
 
@@ -83,7 +97,7 @@ void fieldLook(QLineEdit *field, const QColor &background, bool border)
     const int margin = border ? 1 : 0;
     field->setTextMargins(margin, margin, margin, margin);
     if (border)
-        field->installEventFilter(borderPainter());
+        field->installEventFilter(fieldBorder());
 }
 
 } // namespace
@@ -110,19 +124,23 @@ void paintLabel(QLabel *label, const QColor *background, bool border, Qt::Alignm
     label->setWordWrap(true);
     label->setMargin(0);
     label->setIndent(0);
-    // A palette and a plain one-pixel frame (drawn in the text colour, black wherever there is a
-    // border) look as a style sheet would, without a sheet to parse and polish for every label.
+    // A palette and a one-pixel border in the text colour (black wherever there is a border) look as
+    // a style sheet would, without a sheet to parse and polish for every label.
     if (background) {
         QPalette pal = label->palette();
         pal.setColor(QPalette::Window, *background);
         label->setPalette(pal);
     }
     label->setAutoFillBackground(background != nullptr);
+    // The border is painted over the label, its contents one pixel in as a frame would place them:
+    // the pixels of QFrame's plain box for a fraction of its drawing.
     label->setFrameStyle(QFrame::NoFrame);
     const int margin = border ? 1 : 0;
     label->setContentsMargins(margin, margin, margin, margin);
     if (border)
-        label->installEventFilter(borderPainter());
+        label->installEventFilter(labelBorder());
+    else
+        label->removeEventFilter(labelBorder());
 }
 
 void styleN(QLabel *label, double points)
