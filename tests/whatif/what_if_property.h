@@ -4,6 +4,7 @@
 // grid of its own (1 % steps, offset from any step the search takes). Shared by the what-if tests and
 // `what_if_bench --property`, which runs it over thousands of jobs.
 #include "notation.h"
+#include "restrictions.h"
 #include "what_if.h"
 
 #include <algorithm>
@@ -41,20 +42,14 @@ inline JobTexts randomJob(const ProgramInfo &program, std::mt19937 &rng)
     const bool grooving = program.hasClamping;
     JobTexts job;
     const bool sentinels = grooving && unit(rng) < 0.5;
-    for (int n = 1; n <= 13; ++n) {
-        // Built in two steps: GCC 12 at -O2 warns falsely (-Wrestrict) on "x" + std::to_string(n).
-        std::string field = "x";
-        field += std::to_string(n);
-        const FieldInfo *f = program.field(field);
-        const std::string_view symbol = f->symbol;
-        const bool maximum = symbol.ends_with("max");
+    for (const RestrictionInfo &r : kRestrictionTable) {
+        const bool maximum = r.upper;
         if (unit(rng) < 0.55) {
-            job.fields[field] = sentinels ? (maximum ? "100000" : "1E-10") : "";
+            job.fields[r.name] = sentinels ? (maximum ? "100000" : "1E-10") : "";
             continue;
         }
-        const bool depth = symbol.front() == 'a';
-        job.fields[field] = depth ? value(maximum ? -0.5 : -2, maximum ? 1.3 : 0)
-                                  : value(maximum ? -1.7 : -3, maximum ? 0 : -1);
+        job.fields[r.name] = r.limits == Limited::depth ? value(maximum ? -0.5 : -2, maximum ? 1.3 : 0)
+                                                        : value(maximum ? -1.7 : -3, maximum ? 0 : -1);
     }
     job.fields["x14"] = value(1.8, 2.7);
     job.fields["x15"] = value(-3, -0.5);
