@@ -49,6 +49,26 @@ NO_BOUND = {"x1": "100000", "x2": "1E-10", "x3": "100000", "x4": "1E-10", "x5": 
             "x12": "100000", "x13": "1E-10"}
 
 
+# The worked example of each program: what a person typed (sulcam's restriction dialogs writing
+# their no-bound values into the fields left empty, planor's leaving them empty), the rest as the
+# main screen starts.
+WORKED_TYPED = {
+    "sulcam": dict(WORKED, x23="1000"),
+    "planor": {"x2": "0,2", "x4": "0,00001", "x8": "5", "x9": "0,3", "x20": "10", "x21": "1000"},
+}
+
+
+def worked_job(program, **changed):
+    """The worked example as the windows save it: every field, sulcam's clamping; `changed` fields
+    replaced."""
+    fields = {f"x{i}": text for i, text in enumerate(STARTUP[program], 1)}
+    fields.update(WORKED_TYPED[program], **changed)
+    saved = {"program": program, "version": 1, "fields": fields}
+    if program == "sulcam":
+        saved["clamping"] = "simple"
+    return saved
+
+
 def comma(x, digits):
     return f"{x:.{digits}f}".replace(".", ",")
 
